@@ -1,0 +1,58 @@
+#pragma once
+// A persistent string store: one file per key in one folder, written so that a crash or
+// a power cut at any moment leaves either the old or the new value under a key, never a
+// torn one.
+//
+// Layout of the folder:
+//   KEY            the value of KEY, its exact bytes
+//   KEY.bak        the previous value of KEY (the one the last Set or Remove replaced)
+//   .KEY.tmp-PID   a write in progress; one left behind by a crash is never read
+// Because "KEY.bak" names the backup of KEY, keys ending in ".bak" are refused: such a
+// key would be overwritten by the next Set of the shorter key.
+//
+// Keys are plain file names: non-empty, at most 200 bytes, no '/', '\\' or NUL, not
+// starting with '.' (which also rules out "." and ".."), not ending in ".bak". Every
+// member that takes a key throws std::invalid_argument naming the key for anything else,
+// so no key reaches outside the folder.
+//
+// Failures of the file system throw std::runtime_error naming the path and the cause.
+// A value that exists but cannot be read throws as well rather than reading as absent,
+// so a caller never mistakes an unreadable save for a first run and overwrites it.
+//
+// Main thread only; two processes writing the same key race (the last rename wins whole).
+#include <filesystem>
+#include <optional>
+#include <string>
+
+namespace engine {
+
+class KeyValueStore {
+public:
+    // The folder need not exist yet: the first Set creates it.
+    explicit KeyValueStore(std::filesystem::path folder);
+
+    // $XDG_DATA_HOME/quillmar when XDG_DATA_HOME is set to an absolute path, else
+    // $HOME/.local/share/quillmar (the home folder comes from the password database when
+    // HOME is unset). Throws std::runtime_error when no home folder can be found.
+    static std::filesystem::path DefaultFolder();
+
+    bool Has(const std::string& key) const;
+    // The stored bytes, or nullopt when the key holds nothing.
+    std::optional<std::string> Get(const std::string& key) const;
+    // Stores `value` durably; the value it replaces becomes the backup.
+    void Set(const std::string& key, const std::string& value);
+    // Removes the value; it stays readable through GetBackup. No-op when absent.
+    void Remove(const std::string& key);
+    // The previous value of `key` ("KEY.bak"), or nullopt when there is none.
+    std::optional<std::string> GetBackup(const std::string& key) const;
+
+    const std::filesystem::path& folder() const { return folder_; }
+
+    // Throws std::invalid_argument unless `key` is a valid key (rules above).
+    static void CheckKey(const std::string& key);
+
+private:
+    std::filesystem::path folder_;
+};
+
+}  // namespace engine

@@ -1,0 +1,208 @@
+#include "engine/KeyValueStore.h"
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <climits>
+#include <cstdlib>
+#include <fstream>
+#include <optional>
+#include <set>
+#include <stdexcept>
+#include <string>
+
+namespace fs = std::filesystem;
+using engine::KeyValueStore;
+
+namespace {
+
+fs::path MakeTempDir() {
+    std::string tmpl = (fs::temp_directory_path() / "quillmar-kvs-XXXXXX").string();
+    if (!::mkdtemp(tmpl.data())) throw std::runtime_error("mkdtemp failed");
+    return tmpl;
+}
+
+std::set<std::string> Listing(const fs::path& dir) {
+    std::set<std::string> names;
+    std::error_code ec;
+    for (auto& e : fs::directory_iterator(dir, ec)) names.insert(e.path().filename().string());
+    return names;
+}
+
+void WriteRaw(const fs::path& p, const std::string& bytes) {
+    std::ofstream(p, std::ios::binary) << bytes;
+}
+
+// Sets or clears an environment variable for one test and puts it back afterwards.
+class ScopedEnv {
+public:
+    ScopedEnv(const char* name, std::optional<std::string> value) : name_(name) {
+        if (const char* old = std::getenv(name)) old_ = old;
+        if (value) ::setenv(name, value->c_str(), 1);
+        else ::unsetenv(name);
+    }
+    ~ScopedEnv() {
+        if (old_) ::setenv(name_, old_->c_str(), 1);
+        else ::unsetenv(name_);
+    }
+
+private:
+    const char* name_;
+    std::optional<std::string> old_;
+};
+
+class KeyValueStoreTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        root = MakeTempDir();
+        folder = root / "data" / "quillmar";
+    }
+    void TearDown() override { fs::remove_all(root); }
+    fs::path root, folder;
+};
+
+TEST_F(KeyValueStoreTest, ValuesSurviveAsExactBytes) {
+    const std::string big(1 << 20, 'x');
+    const std::pair<std::string, std::string> cases[] = {
+        {"QuillmarSave", R"({"mGold":120,"mTrophy":37.0,"myPlayerName":"Player"})"},
+        {"chinese", "玩家一号 获得了 金币 ×3"},
+        {"存档", "键名也可以是中文"},
+        {"empty", ""},
+        {"binary", std::string("a\0b\r\n\xff\xfe", 7)},
+        {"big", big},
+        {std::string(200, 'k'), "longest key"},
+    };
+    {
+        KeyValueStore store(folder);
+        EXPECT_FALSE(fs::exists(folder)) << "the constructor must not touch the disk";
+        EXPECT_FALSE(store.Has("QuillmarSave"));
+        EXPECT_EQ(store.Get("QuillmarSave"), std::nullopt);
+        for (auto& [k, v] : cases) store.Set(k, v);
+    }
+    KeyValueStore reopened(folder);
+    for (auto& [k, v] : cases) {
+        EXPECT_TRUE(reopened.Has(k)) << k;
+        EXPECT_EQ(reopened.Get(k), v) << k;
+    }
+    EXPECT_EQ(reopened.folder(), folder);
+}
+
+TEST_F(KeyValueStoreTest, OverwriteKeepsThePreviousValueAsBackup) {
+    KeyValueStore store(folder);
+    store.Set("QuillmarSave", "first");
+    EXPECT_EQ(store.GetBackup("QuillmarSave"), std::nullopt);
+    store.Set("QuillmarSave", "second");
+    EXPECT_EQ(store.Get("QuillmarSave"), "second");
+    EXPECT_EQ(store.GetBackup("QuillmarSave"), "first");
+    store.Set("QuillmarSave", "third");
+    EXPECT_EQ(store.Get("QuillmarSave"), "third");
+    EXPECT_EQ(store.GetBackup("QuillmarSave"), "second");
+    // No temporary file is left behind by a write that finished.
+    EXPECT_EQ(Listing(folder), (std::set<std::string>{"QuillmarSave", "QuillmarSave.bak"}));
+}
+
+TEST_F(KeyValueStoreTest, RemoveKeepsTheValueAsBackup) {
+    KeyValueStore store(folder);
+    EXPECT_NO_THROW(store.Remove("never-set"));
+    store.Set("k", "old");
+    store.Set("k", "kept");
+    store.Remove("k");
+    EXPECT_FALSE(store.Has("k"));
+    EXPECT_EQ(store.Get("k"), std::nullopt);
+    EXPECT_EQ(store.GetBackup("k"), "kept");
+    store.Set("k", "fresh");
+    EXPECT_EQ(store.Get("k"), "fresh");
+    EXPECT_EQ(store.GetBackup("k"), "kept");
+}
+
+TEST_F(KeyValueStoreTest, BadKeysAreRefusedAndTouchNothing) {
+    const fs::path outside = root / "outside";
+    const std::string bad[] = {
+        "../x", "a/b", "", ".", "..", ".hidden", outside.string(), "a\\b", std::string("a\0b", 3),
+        std::string(201, 'k'),
+        "QuillmarSave.bak",  // the name of the backup of "QuillmarSave"
+    };
+    KeyValueStore store(folder);
+    for (const std::string& key : bad) {
+        SCOPED_TRACE("key \"" + key + "\"");
+        try {
+            store.Set(key, "escaped");
+            ADD_FAILURE() << "Set accepted the key";
+        } catch (const std::invalid_argument& e) {
+            if (key.find('\0') == std::string::npos) {
+                EXPECT_NE(std::string(e.what()).find("\"" + key + "\""), std::string::npos) << e.what();
+            }
+        }
+        EXPECT_THROW(store.Get(key), std::invalid_argument);
+        EXPECT_THROW(store.Has(key), std::invalid_argument);
+        EXPECT_THROW(store.Remove(key), std::invalid_argument);
+        EXPECT_THROW(store.GetBackup(key), std::invalid_argument);
+    }
+    // Nothing was created anywhere, not even the store's own folder.
+    EXPECT_TRUE(Listing(root).empty());
+    EXPECT_FALSE(fs::exists(folder.parent_path() / "x"));
+}
+
+TEST_F(KeyValueStoreTest, LeftoverTemporaryFilesFromACrashAreNeverRead) {
+    KeyValueStore store(folder);
+    store.Set("QuillmarSave", "good");
+    // What a write cut short by a crash leaves behind: a torn temporary beside the value.
+    WriteRaw(folder / ".QuillmarSave.tmp-999999", "{\"mGo");
+    WriteRaw(folder / ".QuillmarSave.bak.tmp-999999", "torn");
+    WriteRaw(folder / ".Other.tmp-999999", "half");
+
+    KeyValueStore reopened(folder);
+    EXPECT_EQ(reopened.Get("QuillmarSave"), "good");
+    EXPECT_EQ(reopened.GetBackup("QuillmarSave"), std::nullopt);
+    EXPECT_FALSE(reopened.Has("Other"));
+    EXPECT_EQ(reopened.Get("Other"), std::nullopt);
+
+    reopened.Set("QuillmarSave", "better");
+    EXPECT_EQ(reopened.Get("QuillmarSave"), "better");
+    EXPECT_EQ(reopened.GetBackup("QuillmarSave"), "good");
+}
+
+TEST_F(KeyValueStoreTest, FileSystemFailuresThrowNamingThePath) {
+    // A value that is there but cannot be read must not pass for a first run.
+    KeyValueStore store(folder);
+    fs::create_directories(folder / "QuillmarSave");
+    try {
+        (void)store.Get("QuillmarSave");
+        ADD_FAILURE() << "an unreadable value read as absent";
+    } catch (const std::runtime_error& e) {
+        EXPECT_NE(std::string(e.what()).find((folder / "QuillmarSave").string()), std::string::npos) << e.what();
+    }
+
+    // A store whose folder is a plain file cannot be written.
+    WriteRaw(root / "plainfile", "x");
+    KeyValueStore blocked(root / "plainfile");
+    try {
+        blocked.Set("k", "v");
+        ADD_FAILURE() << "Set into a file succeeded";
+    } catch (const std::runtime_error& e) {
+        EXPECT_NE(std::string(e.what()).find((root / "plainfile").string()), std::string::npos) << e.what();
+    }
+    std::ifstream in(root / "plainfile");
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "x");
+}
+
+TEST(KeyValueStoreDefaultFolder, FollowsXdgDataHomeThenHome) {
+    struct Case {
+        std::optional<std::string> xdg;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"/xdg/data", "/xdg/data/quillmar"},
+        {std::nullopt, "/home/player/.local/share/quillmar"},
+        {"", "/home/player/.local/share/quillmar"},
+        {"relative/data", "/home/player/.local/share/quillmar"},  // relative XDG paths are ignored
+    };
+    ScopedEnv home("HOME", "/home/player");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.xdg ? "XDG_DATA_HOME=\"" + *c.xdg + "\"" : "XDG_DATA_HOME unset");
+        ScopedEnv xdg("XDG_DATA_HOME", c.xdg);
+        EXPECT_EQ(KeyValueStore::DefaultFolder(), fs::path(c.expected));
+    }
+}
+
+}  // namespace
