@@ -1,0 +1,35 @@
+#pragma once
+// The wall in the middle of the field that both armies push. Its speed is the balance
+// of the powers of the pushing units; the match ends when it reaches an end line.
+#include "game/Engine.h"
+
+namespace game {
+
+class CenterWall : public Behaviour {
+public:
+    static CenterWall* Instance;
+
+    float moveSpeed = 0;
+    GameObject* _effectMove = nullptr;
+    GameObject* _effectSuccess = nullptr;
+
+    void Awake() override;
+    void OnDestroy() override;
+    void FixedUpdate() override;
+
+    void SetMoveSpeed();
+    float GetLongProp() const;
+    void OnSuccess();
+    void OnFailed();
+
+    // How the match ended: 0 still running, 1 won, -1 lost (the headless runner reads it).
+    int outcome() const { return outcome_; }
+    // The result screen's moment (2 s after the end line) has come.
+    bool resultShown() const { return resultShown_; }
+
+private:
+    int outcome_ = 0;
+    bool resultShown_ = false;
+};
+
+}  // namespace game
