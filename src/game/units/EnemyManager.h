@@ -61,10 +61,12 @@ public:
     // places units by hand): the crowd grid is rebuilt at its next use.
     void MarkUnitsMoved() { ++moveVersion_; }
 
-    // Called by Enemy when its state or half changes while listed.
-    void Reindex(Enemy* _enemy);
-
 private:
+    friend class Enemy;
+    // A listed unit's state or half changed: its index entries follow.
+    void Reindex(Enemy* _enemy);
+    // Takes a listed unit out of the list it was enlisted in.
+    void Unlist(Enemy* _enemy);
     using Key = std::pair<unsigned long long, Enemy*>;  // set-up sequence number: list order
     struct SideIndex {
         std::set<Key> all[2];  // by isMyCamp
@@ -77,6 +79,8 @@ private:
     void IndexOut(Enemy* e);
     void RecomputePush();
     void BuildCrowdGrid();
+    int CellX(float x) const;
+    int CellZ(float z) const;
 
     SideIndex myIndex_;
     SideIndex thenIndex_;
