@@ -1,0 +1,20 @@
+#pragma once
+// One row of the upgrade table. Row k is upgrade level k: the army size and unit power
+// that level gives, and the gold price of the step from level k to k + 1. Both upgrades
+// (army size and unit power) index the same rows; the last row is the top level.
+#include <nlohmann/json_fwd.hpp>
+
+namespace game {
+
+struct EnemyUpdate {
+    int Grade = 0;      // grade number of the row; carried, not read
+    int Number = 0;     // units the player's side starts a match with at this army-size level
+    int Nmoney = 0;     // price of the next army-size step; 0 or less: not sold for gold
+    float Power = 0;    // unit power at this unit-power level
+    int Pmoney = 0;     // price of the next unit-power step; 0 or less as for Nmoney
+
+    // Reads one table row; throws std::runtime_error naming a missing or wrong-typed field.
+    static EnemyUpdate FromJson(const nlohmann::json& row);
+};
+
+}  // namespace game

@@ -1,0 +1,17 @@
+#pragma once
+// One row of the opponent name table: the same name in both languages.
+#include <nlohmann/json_fwd.hpp>
+#include <string>
+
+namespace game {
+
+struct NameInfo {
+    int id = 0;            // carried, not read
+    std::string chinese;   // shown when the game runs in Chinese
+    std::string english;   // shown otherwise
+
+    // Reads one table row; throws std::runtime_error naming a missing or wrong-typed field.
+    static NameInfo FromJson(const nlohmann::json& row);
+};
+
+}  // namespace game

@@ -1,0 +1,196 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <set>
+#include <string>
+#include <tuple>
+#include <utility>
+#include <vector>
+
+#include "game/data/DataFixture.h"
+#include "game/data/OnceData.h"
+
+namespace game::testing {
+namespace {
+
+using ConfigTablesTest = DataFixture;
+
+std::string ShopRows(int n) {
+    std::string out = "[";
+    for (int i = 0; i < n; ++i)
+        out += std::string(i ? "," : "") + R"({"ShopName":"s","Type":0,"Trophy":0,"StoreMoney":0})";
+    return out + "]";
+}
+
+TEST_F(ConfigTablesTest, AMissingOrBrokenTableStopsStartUpNamingTheTableAndTheFault) {
+    struct Case {
+        const char* table;
+        std::optional<std::string> text;  // nullopt: the file is removed
+        const char* fault;                // expected inside the message
+    };
+    const std::string stage = R"({"name":"a","picture":"p","number":0,"difficulty":0,"obstacle":-1,"buff":5,"ainumber":)";
+    const Case cases[] = {
+        {"EnemyUpdate", std::nullopt, "missing"},
+        {"NameInfo", "[{\"id\":0,\n  \"chinese\": }]", "not valid JSON at line 2, column"},
+        {"ShopDate", "", "not valid JSON at line 1, column 1"},
+        {"StageDate_zh", R"({"name":"a"})", "not a JSON array of rows but object"},
+        {"EnemyUpdate", R"([{"Grade":1,"Number":3,"Nmoney":0,"Power":1.0,"Pmoney":0},7])", "row 1 is not an object"},
+        {"EnemyUpdate", R"([{"Grade":1,"Number":3,"Nmoney":0,"Power":1.0,"Pmoney":0},{"Grade":2,"Number":4,"Nmoney":0,"Pmoney":0}])",
+         "row 1 lacks field \"Power\""},
+        {"EnemyUpdate", R"([{"Grade":1,"Number":2.5,"Nmoney":0,"Power":1.0,"Pmoney":0}])",
+         "row 0 field \"Number\" has the wrong type: expected a 32-bit integer, found number 2.5"},
+        {"NameInfo", R"([{"id":0,"chinese":"甲","english":null}])",
+         "row 0 field \"english\" has the wrong type: expected a string, found null"},
+        {"StageDate_zh", "[" + stage + "\"3-4\"}," + stage + "\"3~4\"}]",
+         "row 1 field \"ainumber\" is \"3~4\", not two integers joined by \"-\""},
+        {"StageDate_zh", "[" + stage + "\"6-4\"}," + stage + "\"3-4\"}]", "row 0 field \"ainumber\" is \"6-4\""},
+        {"StageDate_zh", "[" + stage + "\"3-4\"}]", "has 1 stage rows; it needs at least 2"},
+        {"EnemyUpdate", "[]", "the upgrade table is empty"},
+        {"ShopDate", ShopRows(28), "has 28 rows, more than the 27 skin slots"},
+        {"ShopDate", ShopRows(26), "has 26 rows; the shop needs one for each of its 27 skins"},
+        {"NameInfo", "[]", "the name table is empty"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.table) + ": " + c.fault);
+        engine::Engine::Reset();
+        std::filesystem::remove_all(base / "assets");
+        const auto config = UseTableCopy();
+        const auto file = config / (std::string(c.table) + ".json");
+        if (c.text)
+            Write(file, *c.text);
+        else
+            std::filesystem::remove(file);
+
+        OnceData* data = OnceData::Instance();
+        try {
+            data->Init();
+            ADD_FAILURE() << "Init accepted the table";
+        } catch (const ConfigError& e) {
+            const std::string what = e.what();
+            EXPECT_EQ(e.resource(), std::string("Quillmar/Config/") + c.table);
+            EXPECT_EQ(what.rfind(e.resource() + ": ", 0), 0u) << what;
+            EXPECT_NE(what.find(c.fault), std::string::npos) << what;
+        }
+        // Nothing was taken in and nothing was stored.
+        EXPECT_FALSE(data->isInit);
+        EXPECT_TRUE(data->_enemyUpdates.empty());
+        EXPECT_FALSE(store->Has("QuillmarSave"));
+    }
+}
+
+TEST(StageDateTest, ArmyRangesAreTwoCountsJoinedByADash) {
+    struct Case {
+        const char* text;
+        bool ok;
+        int lo, hi;
+    };
+    const Case cases[] = {
+        {"3-4", true, 3, 4},  {"3-3", true, 3, 3}, {"10-24", true, 10, 24}, {"0-0", true, 0, 0},
+        {"4-3", false, 0, 0}, {"3", false, 0, 0},  {"-3", false, 0, 0},     {"3-", false, 0, 0},
+        {"3-4-5", false, 0, 0}, {" 3-4", false, 0, 0}, {"3-+4", false, 0, 0}, {"a-b", false, 0, 0},
+        {"1-99999999999", false, 0, 0}, {"", false, 0, 0},
+    };
+    for (const Case& c : cases) {
+        int lo = -1, hi = -1;
+        EXPECT_EQ(StageDate::ParseAiNumber(c.text, lo, hi), c.ok) << c.text;
+        if (c.ok) {
+            EXPECT_EQ(std::make_pair(lo, hi), std::make_pair(c.lo, c.hi)) << c.text;
+        }
+    }
+}
+
+std::vector<StageDate> ShippedStages(OnceData* data, const std::string& name) {
+    std::vector<StageDate> rows;
+    for (const auto& row : nlohmann::json::parse(data->GetJson(name))) rows.push_back(StageDate::FromJson(row));
+    return rows;
+}
+
+TEST_F(ConfigTablesTest, TheShippedTablesLoadAndHoldTogether) {
+    OnceData* data = OnceData::Instance();
+    ASSERT_NO_THROW(data->Init());
+
+    // Upgrades: from 3 units and power 1.0, every level better, dearer, the top unpriced.
+    const auto& up = data->_enemyUpdates;
+    ASSERT_GE(up.size(), 10u);
+    EXPECT_EQ(up.front().Number, 3);
+    EXPECT_FLOAT_EQ(up.front().Power, 1.0f);
+    EXPECT_EQ(up.back().Nmoney, 0);
+    EXPECT_EQ(up.back().Pmoney, 0);
+    for (size_t i = 1; i < up.size(); ++i) {
+        EXPECT_GT(up[i].Number, up[i - 1].Number) << "row " << i;
+        EXPECT_GT(up[i].Power, up[i - 1].Power) << "row " << i;
+        if (i + 1 < up.size()) {
+            EXPECT_GT(up[i].Nmoney, up[i - 1].Nmoney) << "row " << i;
+            EXPECT_GT(up[i].Pmoney, up[i - 1].Pmoney) << "row " << i;
+        }
+    }
+
+    // Ranks: the same numbers in both languages, thresholds rising from 0, well-formed
+    // ranges that grow, difficulty 0..4 rising, obstacles only past the first rank.
+    const auto zh = ShippedStages(data, "StageDate_zh");
+    const auto en = ShippedStages(data, "StageDate");
+    ASSERT_GE(en.size(), 8u);
+    ASSERT_EQ(zh.size(), en.size());
+    EXPECT_EQ(en.front().number, 0);
+    EXPECT_LT(en.front().obstacle, 0);
+    bool anyObstacle = false;
+    int lastLo = -1, lastHi = -1;
+    for (size_t i = 0; i < en.size(); ++i) {
+        SCOPED_TRACE("rank " + std::to_string(i));
+        const StageDate& e = en[i];
+        const StageDate& z = zh[i];
+        EXPECT_NE(e.name, z.name);
+        EXPECT_EQ(e.picture, "rank_" + std::to_string(i));
+        EXPECT_EQ(std::tie(e.picture, e.number, e.ainumber, e.difficulty, e.obstacle, e.buff),
+                  std::tie(z.picture, z.number, z.ainumber, z.difficulty, z.obstacle, z.buff));
+        int lo = 0, hi = 0;
+        ASSERT_TRUE(StageDate::ParseAiNumber(e.ainumber, lo, hi)) << e.ainumber;
+        EXPECT_GE(lo, lastLo);
+        EXPECT_GE(hi, lastHi);
+        lastLo = lo;
+        lastHi = hi;
+        EXPECT_GE(e.difficulty, 0);
+        EXPECT_LE(e.difficulty, 4);
+        EXPECT_LE(e.obstacle, 3);
+        EXPECT_GT(e.buff, 0);
+        anyObstacle |= e.obstacle >= 0;
+        if (i > 0) {
+            EXPECT_GT(e.number, en[i - 1].number);
+            EXPECT_GE(e.difficulty, en[i - 1].difficulty);
+            EXPECT_LE(e.buff, en[i - 1].buff);
+        }
+    }
+    EXPECT_TRUE(anyObstacle);
+    EXPECT_EQ(data->_StageDates.front().name, zh.front().name);  // Chinese without a match manager
+
+    // Shop: 27 skins, the first free, each tier of nine unlocking later and costing more.
+    const auto& shop = data->_shopDate;
+    ASSERT_EQ(shop.size(), 27u);
+    EXPECT_EQ(shop[0].Trophy, 0);
+    EXPECT_EQ(shop[0].StoreMoney, 0);
+    for (size_t i = 1; i < shop.size(); ++i) {
+        EXPECT_GE(shop[i].Trophy, shop[i - 1].Trophy) << "skin " << i;
+        EXPECT_GT(shop[i].StoreMoney, shop[i - 1].StoreMoney) << "skin " << i;
+        if (i % 9 == 0) {
+            EXPECT_GT(shop[i].Trophy, shop[i - 1].Trophy) << "tier starts at skin " << i;
+        }
+    }
+
+    // Names: plenty of them, both columns filled, none repeated.
+    const auto& names = data->_NameInfo;
+    ASSERT_GE(names.size(), 40u);
+    std::set<std::string> chinese, english;
+    for (const NameInfo& n : names) {
+        EXPECT_FALSE(n.chinese.empty());
+        EXPECT_FALSE(n.english.empty());
+        chinese.insert(n.chinese);
+        english.insert(n.english);
+    }
+    EXPECT_EQ(chinese.size(), names.size());
+    EXPECT_EQ(english.size(), names.size());
+}
+
+}  // namespace
+}  // namespace game::testing

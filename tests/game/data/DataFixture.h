@@ -1,0 +1,61 @@
+#pragma once
+// A fresh world, a save store in a temp folder and a copy of the shipped tables that a
+// test may break, for the data object's tests.
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "engine/Engine.h"
+#include "engine/KeyValueStore.h"
+#include "engine/Log.h"
+#include "engine/Resources.h"
+#include "game/data/OnceData.h"
+
+namespace game::testing {
+
+class DataFixture : public ::testing::Test {
+protected:
+    void SetUp() override {
+        engine::Engine::Reset();
+        std::string tmpl = (std::filesystem::temp_directory_path() / "quillmar-data-XXXXXX").string();
+        if (!::mkdtemp(tmpl.data())) throw std::runtime_error("mkdtemp failed");
+        base = tmpl;
+        shippedRoot = engine::Resources::root();
+        store = std::make_shared<engine::KeyValueStore>(base / "save");
+        OnceData::SetStore(store);
+        engine::SetLogSink([this](int level, const std::string& m) {
+            if (level == engine::kLogWarning) warnings.push_back(m);
+        });
+    }
+    void TearDown() override {
+        engine::SetLogSink(nullptr);
+        engine::Resources::SetRoot(shippedRoot);
+        OnceData::SetStore(nullptr);
+        engine::Engine::Reset();
+        std::filesystem::remove_all(base);
+    }
+
+    // Switches the asset root to a copy of the shipped tables; returns its Config folder.
+    std::filesystem::path UseTableCopy() {
+        const auto config = base / "assets/Quillmar/Config";
+        std::filesystem::create_directories(config);
+        std::filesystem::copy(shippedRoot / "Quillmar/Config", config);
+        engine::Resources::SetRoot(base / "assets");
+        return config;
+    }
+    static void Write(const std::filesystem::path& file, const std::string& text) {
+        std::ofstream(file, std::ios::binary) << text;
+    }
+
+    std::filesystem::path base, shippedRoot;
+    std::shared_ptr<engine::KeyValueStore> store;
+    std::vector<std::string> warnings;
+};
+
+}  // namespace game::testing

@@ -1,0 +1,218 @@
+#include "game/data/OnceData.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/SceneManager.h"
+#include "game/core/GameManager.h"
+#include "game/data/DataFixture.h"
+
+namespace game::testing {
+namespace {
+
+const std::string kFirstRun =
+    R"({"mGold":0,"mTrophy":0.0,"myPlayerName":"Player",)"
+    R"("ArrShopEnemy":[3,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0],)"
+    R"("myStarNumLv":0,"myStarPowerLv":0,"Level":0,"mPowerWave":0})";
+
+using OnceDataTest = DataFixture;
+
+TEST_F(OnceDataTest, FirstStartStoresTheFirstRunRecord) {
+    OnceData* data = OnceData::Instance();
+    data->bIsSound = data->bIsVibrator = false;
+    data->Init();
+
+    EXPECT_EQ(store->Get("QuillmarSave"), kFirstRun);
+    const ReqData& r = data->_SaveData;
+    EXPECT_EQ(r.myPlayerName, "Player");
+    ASSERT_EQ(r.ArrShopEnemy.size(), 27u);
+    EXPECT_EQ(r.ArrShopEnemy[0], 3);
+    EXPECT_TRUE(data->isInit);
+    EXPECT_TRUE(data->bIsSound);
+    EXPECT_TRUE(data->bIsVibrator);
+    EXPECT_TRUE(warnings.empty());
+    EXPECT_EQ(data->gameObject()->name(), "OnceData");
+    EXPECT_TRUE(data->gameObject()->dontDestroyOnLoad());
+}
+
+TEST_F(OnceDataTest, SaveRoundsTrophiesHalfToEvenAndClampsAtZero) {
+    struct Case {
+        double trophy;
+        int gold;
+        double savedTrophy;
+        int savedGold;
+    };
+    const Case cases[] = {
+        {14.5, 5, 14, 5}, {15.5, 5, 16, 5}, {0.4, 5, 0, 5}, {-3, 5, 0, 5},  {2.5, 5, 2, 5},
+        {3.5, 5, 4, 5},   {-2.5, 5, 0, 5},  {7.3, 5, 7, 5}, {7.7, 5, 8, 5}, {20, -10, 20, 0},
+        {20, 0, 20, 0},
+    };
+    OnceData* data = OnceData::Instance();
+    data->Init();
+    for (const Case& c : cases) {
+        SCOPED_TRACE("trophy " + std::to_string(c.trophy) + ", gold " + std::to_string(c.gold));
+        data->_SaveData.mTrophy = c.trophy;
+        data->_SaveData.mGold = c.gold;
+        data->Save();
+        // The live record is snapped as well as the stored one.
+        EXPECT_EQ(data->_SaveData.mTrophy, c.savedTrophy);
+        EXPECT_EQ(data->_SaveData.mGold, c.savedGold);
+        auto stored = nlohmann::json::parse(*store->Get("QuillmarSave"));
+        EXPECT_EQ(stored["mTrophy"].get<double>(), c.savedTrophy);
+        EXPECT_FALSE(std::signbit(stored["mTrophy"].get<double>()));
+        EXPECT_EQ(stored["mGold"].get<int>(), c.savedGold);
+    }
+}
+
+TEST_F(OnceDataTest, StoredRecordsReadWithDefaultsAndAPaddedSkinArray) {
+    struct Case {
+        const char* stored;
+        int gold, powerWave, level;
+        std::vector<int> skins;  // the whole array after reading
+    };
+    std::vector<int> padded(27, 0);
+    padded[0] = 2;
+    padded[1] = 3;
+    std::vector<int> longer(30, 0);
+    longer[29] = 3;
+    std::vector<int> unlocked(27, 0);
+    unlocked[0] = 3;
+    const Case cases[] = {
+        // a record from before the power wave existed
+        {R"({"mGold":120,"mTrophy":33.0,"myPlayerName":"Ann","ArrShopEnemy":[3,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0],"myStarNumLv":2,"myStarPowerLv":1,"Level":5})",
+         120, 0, 5, unlocked},
+        // fewer skins than the shop has: the new ones start locked
+        {R"({"mGold":7,"ArrShopEnemy":[2,3],"mPowerWave":2,"Level":3})", 7, 2, 3, padded},
+        // more slots than the shop reads are kept as stored
+        {R"({"ArrShopEnemy":[0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,3],"future":true})", 0, 0, 0,
+         longer},
+        // whole numbers written as reals read as integers
+        {R"({"mGold":40.0,"Level":4.0})", 40, 0, 4, std::vector<int>(27, 0)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stored);
+        engine::Engine::Reset();
+        store->Set("QuillmarSave", c.stored);
+        OnceData* data = OnceData::Instance();
+        data->Init();
+        EXPECT_EQ(data->_SaveData.mGold, c.gold);
+        EXPECT_EQ(data->_SaveData.mPowerWave, c.powerWave);
+        EXPECT_EQ(data->_SaveData.Level, c.level);
+        EXPECT_EQ(data->_SaveData.ArrShopEnemy, c.skins);
+        // Reading leaves the stored text as it was.
+        EXPECT_EQ(store->Get("QuillmarSave"), c.stored);
+    }
+    EXPECT_TRUE(warnings.empty());
+}
+
+TEST_F(OnceDataTest, AnUnreadableSaveIsKeptAsideAndTheGameStartsFresh) {
+    const char* cases[] = {
+        "{\"mGold\":120,\"mTrophy\":3",       // cut off mid-write by an older build
+        "",                                  // empty
+        "[1,2,3]",                           // not an object
+        R"({"mGold":"lots"})",               // wrong type
+        R"({"mTrophy":null})",               // wrong type
+        R"({"Level":2.5})",                  // not a whole number
+        R"({"mGold":3000000000})",           // beyond a 32-bit integer
+        R"({"ArrShopEnemy":[3,"x"]})",       // wrong item type
+        R"({"ArrShopEnemy":{"0":3}})",       // not an array
+        R"({"myPlayerName":7})",             // wrong type
+    };
+    for (const char* text : cases) {
+        SCOPED_TRACE(text);
+        engine::Engine::Reset();
+        store->Remove("QuillmarSave.corrupt");
+        warnings.clear();
+        store->Set("QuillmarSave", text);
+
+        OnceData* data = OnceData::Instance();
+        data->Init();
+
+        EXPECT_EQ(store->Get("QuillmarSave.corrupt"), text);
+        EXPECT_EQ(store->Get("QuillmarSave"), kFirstRun);
+        EXPECT_EQ(data->_SaveData.ToJson(), kFirstRun);
+        ASSERT_EQ(warnings.size(), 2u);
+        EXPECT_NE(warnings[0].find("QuillmarSave.corrupt"), std::string::npos) << warnings[0];
+        EXPECT_NE(warnings[1].find("fresh"), std::string::npos) << warnings[1];
+    }
+}
+
+TEST_F(OnceDataTest, EarlierCopiesOfUnreadableSavesAreNeverOverwritten) {
+    store->Set("QuillmarSave.corrupt", "first");
+    store->Set("QuillmarSave.corrupt.1", "second");
+    store->Set("QuillmarSave", "third{");
+
+    OnceData::Instance()->Init();
+
+    EXPECT_EQ(store->Get("QuillmarSave.corrupt"), "first");
+    EXPECT_EQ(store->Get("QuillmarSave.corrupt.1"), "second");
+    EXPECT_EQ(store->Get("QuillmarSave.corrupt.2"), "third{");
+    EXPECT_EQ(store->Get("QuillmarSave"), kFirstRun);
+}
+
+TEST_F(OnceDataTest, ASecondInitAfterASceneReloadChangesNothing) {
+    OnceData* data = OnceData::Instance();
+    data->Init();
+    data->_SaveData.mGold = 77;  // earned, not yet saved
+    data->_StageDates[0].name = "edited in memory";
+
+    engine::SceneManager::Register("OnceDataTestScene", [] {});
+    engine::SceneManager::LoadSceneNow("OnceDataTestScene");
+    // With the tables gone, a second reading would throw.
+    engine::Resources::SetRoot(base / "no-assets");
+    store->Set("QuillmarSave", "{}");
+
+    ASSERT_EQ(OnceData::Instance(), data);
+    EXPECT_NO_THROW(data->Init());
+    EXPECT_EQ(data->_SaveData.mGold, 77);
+    EXPECT_EQ(data->_StageDates[0].name, "edited in memory");
+}
+
+TEST_F(OnceDataTest, InstanceReusesWhatIsThereAndReplacesADestroyedOne) {
+    // An object named "OnceData" without the component gets it.
+    engine::GameObject* named = engine::GameObject::Create("OnceData");
+    OnceData* first = OnceData::Instance();
+    EXPECT_EQ(first->gameObject(), named);
+    EXPECT_TRUE(named->dontDestroyOnLoad());
+    EXPECT_EQ(OnceData::Instance(), first);
+
+    // Once destroyed it counts as absent; a component on an inactive object is found.
+    engine::GameObject::Destroy(named);
+    engine::Engine::Get().Frame(0.02f);
+    engine::GameObject* other = engine::GameObject::Create("Holder");
+    OnceData* placed = other->AddComponent<OnceData>();
+    other->SetActive(false);
+    EXPECT_EQ(OnceData::Instance(), placed);
+    EXPECT_EQ(placed->SAVEADDRESS, "QuillmarSave");
+}
+
+TEST_F(OnceDataTest, TheStageTableFollowsTheLanguage) {
+    const auto config = UseTableCopy();
+    const std::string rows = R"(,"picture":"p","number":0,"ainumber":"1-2","difficulty":0,"obstacle":-1,"buff":5})";
+    Write(config / "StageDate.json", R"([{"name":"english")" + rows + R"(,{"name":"english")" + rows + "]");
+    Write(config / "StageDate_zh.json", R"([{"name":"中文")" + rows + R"(,{"name":"中文")" + rows + "]");
+
+    struct Case {
+        std::optional<bool> isChinese;  // nullopt: no match manager yet
+        const char* name;
+    };
+    const Case cases[] = {{std::nullopt, "中文"}, {true, "中文"}, {false, "english"}};
+    for (const Case& c : cases) {
+        engine::Engine::Reset();
+        GameManager manager;  // only its language is read
+        manager.isChinese = c.isChinese.value_or(true);
+        GameManager::Instance = c.isChinese ? &manager : nullptr;
+        OnceData* data = OnceData::Instance();
+        data->Init();
+        GameManager::Instance = nullptr;
+        EXPECT_EQ(data->_StageDates.at(0).name, c.name);
+    }
+}
+
+}  // namespace
+}  // namespace game::testing
