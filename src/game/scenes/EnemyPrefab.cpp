@@ -1,0 +1,159 @@
+#include "game/scenes/EnemyPrefab.h"
+
+#include <cmath>
+#include <string>
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "game/units/Enemy.h"
+
+namespace game {
+
+namespace {
+
+// Sizes at scale 1; a unit's set-up scales it to 1.2 (normal) or 1.75 (big). The origin
+// is at the feet.
+constexpr float kRadius = 0.25f;
+constexpr float kHeight = 0.9f;
+// A light body that code steers directly: some drag so shoves die out, little friction so
+// a crowd slides past itself instead of jittering, no bounce.
+constexpr float kMass = 1.0f;
+constexpr float kDrag = 0.6f;
+constexpr float kFriction = 0.08f;
+constexpr float kBounciness = 0.0f;
+// One unit's push on the wall, before the side's power and the big-unit doubling.
+constexpr float kPowerMagnitude = 1.0f;
+
+const Vector3 kHeadPoint{0, 0.86f, 0};    // top of the head
+const Vector3 kArmPoint{0.30f, 0.30f, 0.05f};  // the right hand
+
+const Color kEyeColor{0.08f, 0.08f, 0.1f, 1};
+const Color kCheekTint{1.0f, 0.86f, 0.86f, 1};
+
+glm::mat4 At(const Vector3& p) { return glm::translate(glm::mat4(1.0f), p); }
+glm::mat4 At(const Vector3& p, const Vector3& scale) { return glm::scale(At(p), scale); }
+
+// One mesh for the whole soldier: a rounded body, a round head, two stubby arms and feet.
+// It takes the skin's material; the renderer's poses bend it by "ActionState".
+MeshPtr BodyMesh() {
+    static MeshPtr mesh = [] {
+        auto m = std::make_shared<Mesh>();
+        m->name = "EnemyBody";
+        m->Append(*Mesh::Capsule(0.21f, 0.56f, 14), At({0, 0.34f, 0}));
+        m->Append(*Mesh::Sphere(0.19f, 14, 10), At({0, 0.68f, 0}));
+        auto arm = Mesh::Capsule(0.065f, 0.30f, 8);
+        m->Append(*arm, glm::rotate(At({0.25f, 0.38f, 0}), 0.35f, Vector3(0, 0, 1)));
+        m->Append(*arm, glm::rotate(At({-0.25f, 0.38f, 0}), -0.35f, Vector3(0, 0, 1)));
+        auto foot = Mesh::Box(Vector3(0.12f, 0.07f, 0.17f));
+        m->Append(*foot, At({0.09f, 0.035f, 0.02f}));
+        m->Append(*foot, At({-0.09f, 0.035f, 0.02f}));
+        m->RecalculateBounds();
+        return m;
+    }();
+    return mesh;
+}
+
+// Two dark eyes and a light belly patch on the front (+z), which the skin does not colour.
+MeshPtr FaceMesh() {
+    static MeshPtr mesh = [] {
+        auto m = std::make_shared<Mesh>();
+        m->name = "EnemyFace";
+        auto eye = Mesh::Sphere(0.035f, 8, 6);
+        m->Append(*eye, At({0.07f, 0.71f, 0.165f}, {1, 1.3f, 0.6f}), kEyeColor);
+        m->Append(*eye, At({-0.07f, 0.71f, 0.165f}, {1, 1.3f, 0.6f}), kEyeColor);
+        m->Append(*Mesh::Sphere(0.13f, 10, 8), At({0, 0.32f, 0.12f}, {1, 1.2f, 0.55f}), kCheekTint);
+        m->RecalculateBounds();
+        return m;
+    }();
+    return mesh;
+}
+
+MeshPtr PieceMesh() {
+    static MeshPtr mesh = Mesh::Box(Vector3(0.11f));
+    return mesh;
+}
+
+// The destroy effect: a puff of small cubes around the spot, which the unit bursts outward
+// and shrinks away when it shows the effect.
+GameObject* BuildEffect() {
+    GameObject* g = GameObject::Create("EffectDestory");
+    auto mat = Material::Create("EffectDestory", Color(1.0f, 0.96f, 0.8f, 1));
+    mat->unlit = true;
+    constexpr int kPieces = 10;
+    const float pi = std::acos(-1.0f);
+    for (int i = 0; i < kPieces; ++i) {
+        const float a = 2 * pi * static_cast<float>(i) / kPieces;
+        const float y = 0.25f + 0.2f * static_cast<float>(i % 3);
+        GameObject* piece = GameObject::Create("Piece", g);
+        piece->transform()->SetLocalPosition(Vector3(std::cos(a) * 0.14f, y, std::sin(a) * 0.14f));
+        piece->transform()->SetLocalRotation(Euler(30.0f * static_cast<float>(i), 45.0f * static_cast<float>(i), 0));
+        auto* r = piece->AddComponent<MeshRenderer>();
+        r->mesh = PieceMesh();
+        r->sharedMaterial = mat;
+        r->castShadows = false;
+    }
+    return g;
+}
+
+const Prefab* Registered(const std::string& name, Prefab::Builder builder) {
+    if (const Prefab* p = PrefabLibrary::Get(name)) return p;
+    return PrefabLibrary::Register(name, std::move(builder));
+}
+
+const Prefab* EffectPrefab() { return Registered("Quillmar/Prefab/EffectEnemyDestory", BuildEffect); }
+
+GameObject* BuildEnemy() {
+    GameObject* g = GameObject::Create("Enemy");
+    g->SetTag("Enemy");
+
+    auto* capsule = g->AddComponent<CapsuleCollider>();
+    capsule->SetRadius(kRadius);
+    capsule->SetHeight(kHeight);
+    capsule->SetDirection(1);
+    capsule->SetCenter(Vector3(0, kHeight * 0.5f, 0));
+    capsule->SetFriction(kFriction);
+    capsule->SetBounciness(kBounciness);
+
+    auto* body = g->AddComponent<Rigidbody>();
+    body->SetMass(kMass);
+    body->SetDrag(kDrag);
+    // Upright always: units slide and get shoved, they never fall over.
+    body->SetConstraints(Rigidbody::FreezeRotation);
+
+    auto* animator = g->AddComponent<Animator>();
+    animator->SetInteger("ActionState", 0);
+
+    GameObject* model = GameObject::Create("Body", g);
+    auto* renderer = model->AddComponent<MeshRenderer>();
+    renderer->mesh = BodyMesh();
+    renderer->sharedMaterial = Material::Create("EnemyBody", Color::White());  // the skin replaces it
+    GameObject* face = GameObject::Create("Face", model);
+    auto* faceRenderer = face->AddComponent<MeshRenderer>();
+    faceRenderer->mesh = FaceMesh();
+    faceRenderer->sharedMaterial = Material::Create("EnemyFace", Color::White());
+    faceRenderer->castShadows = false;
+
+    GameObject* head = GameObject::Create("Head", model);
+    head->transform()->SetLocalPosition(kHeadPoint);
+    GameObject* arm = GameObject::Create("Arm", model);
+    arm->transform()->SetLocalPosition(kArmPoint);
+
+    auto* unit = g->AddComponent<Enemy>();
+    unit->_renderer = renderer;
+    unit->effectDestoryPrefab = EffectPrefab();
+    unit->_headObj = head;
+    unit->_armObj = arm;
+    unit->_animator = animator;
+    unit->_rigidbody = body;
+    unit->powerMagnitude = kPowerMagnitude;
+    return g;
+}
+
+}  // namespace
+
+const Prefab* BuildEnemyPrefab() {
+    EffectPrefab();
+    return Registered("Quillmar/Prefab/Enemy", BuildEnemy);
+}
+
+}  // namespace game
