@@ -280,6 +280,7 @@ void DicePlayer::FireStep() {
     }
 
     if (Tower* tower = gm->Side(isMy)._Tower) tower->SetFire(true);
+    gm->Stats(isMy).diceThrown += 1;
 
     // 1 s after the throw the tower may hand out the next die while this one still rolls.
     delatePending_ = true;
@@ -333,6 +334,7 @@ void DicePlayer::StopStep() {
     gameObject()->SetActive(false);
 
     const int n = GetNum() * (isDouble ? 2 : 1);
+    gm->Stats(isMy).unitsReleased += n;
     const Vector3 at = transform()->position();
     std::string text = "+";
     text += std::to_string(n);

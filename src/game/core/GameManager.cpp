@@ -1,0 +1,220 @@
+#include "game/core/GameManager.h"
+
+#include <algorithm>
+#include <cmath>
+#include <stdexcept>
+#include <string>
+
+#include "game/core/Tower.h"
+#include "game/data/OnceData.h"
+#include "game/field/EffectScore.h"
+#include "game/ui/UIGameStart.h"
+#include "game/units/Enemy.h"
+#include "game/units/EnemyManager.h"
+
+namespace game {
+
+namespace {
+// "lo-hi": the opponent's army range. The tables are checked when they load, so a
+// malformed value here reads as 0 rather than failing mid-match.
+void ParseArmyRange(const std::string& text, int* lo, int* hi) {
+    const auto dash = text.find('-');
+    *lo = 0;
+    *hi = 0;
+    if (dash == std::string::npos) return;
+    try {
+        *lo = std::stoi(text.substr(0, dash));
+        *hi = std::stoi(text.substr(dash + 1));
+    } catch (const std::exception&) {
+        *lo = *hi = 0;
+    }
+}
+}  // namespace
+
+GameManager* GameManager::Instance = nullptr;
+
+void GameManager::Awake() {
+    Instance = this;
+    OnceData::Instance()->Init();
+    if (cameraUI) cameraUI->gameObject()->SetActive(false);
+    if (cameraGame) cameraGame->gameObject()->SetActive(false);
+    if (ObstacObj) ObstacObj->SetActive(false);
+    mHelp = 0;
+    P_My = PlayerManager();
+    P_Then = PlayerManager();
+    P_My._Tower = p1Trans;
+    P_Then._Tower = p2Trans;
+}
+
+void GameManager::OnDestroy() {
+    if (Instance == this) Instance = nullptr;
+}
+
+void GameManager::OnEnable() {
+    if (firstEnabled_) return;
+    firstEnabled_ = true;
+    isPause = true;
+    // The big-unit bonus lasts one match: the scene reloads after each one.
+    Ad_BigEnemy = false;
+
+    OnceData* data = OnceData::Instance();
+    const ReqData& save = data->_SaveData;
+    ObjectPool& pool = ObjectPool::Current();
+    pool.Warm(DicePlayerPrefab, 8);
+    pool.Warm(EffectScorePrefab, 20);
+    int number = 0;
+    if (!data->_enemyUpdates.empty()) {
+        const int lv = std::clamp(save.myStarNumLv, 0, static_cast<int>(data->_enemyUpdates.size()) - 1);
+        number = data->_enemyUpdates[static_cast<size_t>(lv)].Number;
+    }
+    pool.Warm(enemyPrefab, number * 2 + 40);
+
+    for (size_t i = 0; i < save.ArrShopEnemy.size(); ++i)
+        if (save.ArrShopEnemy[i] == 3) P_My.mEnemyID = static_cast<int>(i);
+}
+
+void GameManager::FixedUpdate() {
+    if (isPause) return;
+    P_My.OnUpDate();
+    P_Then.OnUpDate();
+}
+
+int GameManager::GetHelpID() const {
+    if (mHelp <= 0) return 0;
+    return (mHelp + 9) / 10;
+}
+
+int GameManager::GetTrophyLv() { return UIGameStart::GetTrophyLv(); }
+
+void GameManager::OnGameCamera(bool _isGameCamera) {
+    if (!_isGameCamera) {
+        if (cameraUI && cameraUI->gameObject()->activeSelf()) return;
+        if (cameraGame) cameraGame->gameObject()->SetActive(false);
+        if (cameraUI) cameraUI->gameObject()->SetActive(true);
+        return;
+    }
+    if (cameraGame && cameraGame->gameObject()->activeSelf()) return;
+    if (cameraGame) cameraGame->gameObject()->SetActive(true);
+    if (cameraUI) cameraUI->gameObject()->SetActive(false);
+
+    StartEnemy(false);
+
+    OnceData* data = OnceData::Instance();
+    const int lv = GetTrophyLv();
+    if (lv >= 0 && lv < static_cast<int>(data->_StageDates.size())) {
+        const StageDate& stage = data->_StageDates[static_cast<size_t>(lv)];
+        // Stages with obstacles show them in about three matches out of ten.
+        if (stage.obstacle >= 0 && Random::RangeInclusive(0, 99) < 30 && ObstacObj) ObstacObj->SetActive(true);
+        // The pad interval (stage.buff) goes to the pad manager, once pads are on the field.
+    }
+
+    const int level = data->_SaveData.Level;
+    if (level == 2) {
+        mHelp = 21;  // the third lesson also places a guided pad, with the pads
+    } else if (level == 1) {
+        mHelp = 11;
+    } else if (level == 0) {
+        mHelp = 1;
+    }
+    // The opponent AI prepares for the stage here once it plays.
+}
+
+MaterialPtr GameManager::GetPlayerMaterial(bool _isMy) const {
+    EnemyManager* roster = EnemyManager::Instance;
+    if (!roster || roster->_enemySprits.empty()) return nullptr;
+    auto& skins = roster->_enemySprits;
+    auto at = [&](int id) -> const EnemySprit& {
+        return skins[static_cast<size_t>(std::clamp(id, 0, static_cast<int>(skins.size()) - 1))];
+    };
+    const EnemySprit& mine = at(P_My.mEnemyID);
+    if (_isMy) return mine._mater;
+    const EnemySprit& theirs = at(P_Then.mEnemyID);
+    // Two skins that share a body colour are told apart by the opponent's extra part.
+    if (theirs._mater == mine._mater && theirs._bip != EnemySprit::EnumBip::Empty && theirs._bodyObj &&
+        theirs._bodyObj->sharedMaterial)
+        return theirs._bodyObj->sharedMaterial;
+    return theirs._mater;
+}
+
+Color GameManager::GetPlayerColor(bool _isMy) const {
+    MaterialPtr m = GetPlayerMaterial(_isMy);
+    return m ? m->color : Color::White();
+}
+
+void GameManager::AddEffectScore(const std::string& _str, const Vector3& _point, const Color& _color) {
+    auto* text = ObjectPool::Current().Spawn<EffectScore>(EffectScorePrefab, _point, IdentityRotation());
+    if (text) text->setInit(_str, _color);
+}
+
+float GameManager::SetFloat2(float _num) { return std::trunc(_num * 100.0f) * 0.01f; }
+
+// Builds the player's preview army (true) or deploys both armies onto the field (false).
+void GameManager::StartEnemy(bool _isInit) {
+    EnemyManager* roster = EnemyManager::Instance;
+    OnceData* data = OnceData::Instance();
+    const int perRow = std::max(1, MAP_EnemyMax);
+    auto offsetOf = [perRow](int i) {
+        const int r = i / perRow;
+        const int c = i % perRow;
+        return static_cast<float>(c) - (r % 2 == 0 ? 3.0f : 2.5f);
+    };
+
+    if (_isInit) {
+        data->Save();
+        const int range = P_My.mEnemyID / 9 + 9;
+        do {
+            P_Then.mEnemyID = Random::RangeExclusive(0, range);
+        } while (P_Then.mEnemyID == P_My.mEnemyID);
+        if (P_My._Tower) P_My._Tower->SetColor();
+        if (P_Then._Tower) P_Then._Tower->SetColor();
+        if (_MenuDiceObj) {
+            if (auto* r = _MenuDiceObj->GetComponentInChildren<MeshRenderer>()) r->SetMaterial(GetPlayerMaterial(true));
+            if (P_My.mNumber > 4 * MAP_EnemyMax) _MenuDiceObj->SetActive(false);
+        }
+        // The main menu recolours its player icon here, once it is on screen.
+        if (!roster) return;
+        // Removal shortens the list during a pass: walk it again until it is empty.
+        while (!roster->MyEnemyList.empty()) {
+            auto units = roster->MyEnemyList;
+            for (Enemy* e : units) e->DestroyPut(false);
+        }
+        const float b = Ad_BigEnemy ? 1.2f : 1.0f;
+        const Vector3 anchor = starLandTrans ? starLandTrans->position() : Vector3(0);
+        const Quaternion anchorRot = starLandTrans ? starLandTrans->rotation() : IdentityRotation();
+        for (int i = 0; i < P_My.mNumber; ++i) {
+            const float r = static_cast<float>(i / perRow);
+            const Vector3 at = anchor + Vector3(b * offsetOf(i), 1, b * r - 4);
+            auto* e = ObjectPool::Current().Spawn<Enemy>(enemyPrefab, at, anchorRot);
+            if (!e) continue;
+            e->SetIsMy(true, Ad_BigEnemy, -1);
+            e->transform()->SetRotation(Euler(0, 180, 0));
+            e->isInGameUI = true;
+        }
+        return;
+    }
+
+    // The screen-record button goes into its recording state here, with the host bridge.
+    if (!roster) return;
+    const Vector3 anchor = starLandTrans ? starLandTrans->position() : Vector3(0);
+    for (Enemy* e : roster->MyEnemyList) {
+        Vector3 p = e->transform()->position() - anchor;
+        p += Vector3(0, -1, (3 - MAP_HIGHT) + 2);
+        e->transform()->SetPosition(p);
+        e->SetLookAtWall();
+        e->isInGameUI = false;
+    }
+
+    const int lv = GetTrophyLv();
+    if (lv < 0 || lv >= static_cast<int>(data->_StageDates.size())) return;
+    int lo = 0, hi = 0;
+    ParseArmyRange(data->_StageDates[static_cast<size_t>(lv)].ainumber, &lo, &hi);
+    P_Then.mNumber = Random::RangeInclusive(lo, hi);
+    for (int i = 0; i < P_Then.mNumber; ++i) {
+        const float r = static_cast<float>(i / perRow);
+        auto* e = ObjectPool::Current().Spawn<Enemy>(enemyPrefab, Vector3(offsetOf(i), 0, MAP_HIGHT - 1 - r),
+                                                     IdentityRotation());
+        if (e) e->SetIsMy(false, false, -1);
+    }
+}
+
+}  // namespace game

@@ -1,0 +1,310 @@
+// The game scene: field, wall, towers, cameras, managers and templates.
+#include <memory>
+
+#include "engine/AudioSource.h"
+#include "engine/Canvas.h"
+#include "engine/Image.h"
+#include "engine/Mesh.h"
+#include "engine/RectTransform.h"
+#include "engine/SceneManager.h"
+#include "engine/Text.h"
+#include "game/core/CenterWall.h"
+#include "game/core/GameManager.h"
+#include "game/core/Tower.h"
+#include "game/dice/onTouch.h"
+#include "game/field/EffectScore.h"
+#include "game/platform/AudioManager.h"
+#include "game/platform/JniAndroid.h"
+#include "game/scenes/DicePrefab.h"
+#include "game/scenes/EnemyPrefab.h"
+#include "game/scenes/SceneValues.h"
+#include "game/scenes/Scenes.h"
+#include "game/scenes/SkinTable.h"
+#include "game/ui/Loading.h"
+#include "game/units/EnemyManager.h"
+
+namespace game {
+
+namespace {
+
+using namespace scene;
+
+GameObject* MeshObject(const std::string& name, const MeshPtr& mesh, const MaterialPtr& mat, GameObject* parent,
+                       const Vector3& localPos) {
+    auto* g = GameObject::Create(name, parent);
+    g->transform()->SetLocalPosition(localPos);
+    auto* r = g->AddComponent<MeshRenderer>();
+    r->mesh = mesh;
+    r->sharedMaterial = mat;
+    return g;
+}
+
+// The floating text: a world-space canvas that faces the camera, with one text on it.
+const Prefab* BuildEffectScorePrefab() {
+    if (const Prefab* p = PrefabLibrary::Get("Quillmar/Prefab/EffectScore")) return p;
+    return PrefabLibrary::Register("Quillmar/Prefab/EffectScore", [] {
+        auto* root = GameObject::Create("EffectScore");
+        auto* canvas = root->AddComponent<Canvas>();
+        canvas->renderMode = Canvas::RenderMode::WorldSpace;
+        canvas->faceCamera = true;
+        canvas->pixelsPerUnit = 100;
+        canvas->sortingOrder = 10;
+        RectTransform::AddAt(root, {0.5f, 0.5f}, {400, 100}, {0, 0});
+        auto* label = GameObject::Create("Text", root);
+        RectTransform::AddStretch(label);
+        auto* text = label->AddComponent<Text>();
+        text->fontSize = 56;
+        text->bold = true;
+        text->alignment = Text::Alignment::MiddleCenter;
+        text->outlineColor = Color(0.1f, 0.1f, 0.15f, 0.9f);
+        text->outlineWidth = 3;
+        root->AddComponent<EffectScore>()->_txtScore = text;
+        return root;
+    });
+}
+
+// A stone tower with a turning top that holds the next die, and a round gauge above it.
+Tower* BuildTower(bool isMy, const Vector3& at) {
+    auto* root = GameObject::Create(isMy ? "TowerMy" : "TowerThen");
+    root->transform()->SetPosition(at);
+    root->transform()->SetRotation(isMy ? IdentityRotation() : Euler(0, 180, 0));
+    auto stone = Material::Create("TowerStone", kTowerStone);
+    auto side = Material::Create("TowerSide", Color::White());
+    auto* body = MeshObject("Body", Mesh::Cylinder(0.9f, 1.4f, 12), side, root, Vector3(0, 0.7f, 0));
+    MeshObject("Base", Mesh::Cylinder(1.1f, 0.3f, 12), stone, root, Vector3(0, 0.15f, 0));
+    auto* top = GameObject::Create("Top", root);
+    top->transform()->SetLocalPosition(kTowerTopOffset);
+    MeshObject("Cup", Mesh::Cylinder(0.55f, 0.25f, 12), stone, top, Vector3(0, -0.45f, 0));
+    MeshObject("Arm", Mesh::Box(Vector3(0.25f, 0.25f, 0.9f)), stone, top, Vector3(0, -0.55f, -0.45f));
+    auto* tower = root->AddComponent<Tower>();
+    tower->isMy = isMy;
+    tower->animator = root->AddComponent<Animator>();
+    tower->towerTran = top->transform();
+    tower->_renderer = body->GetComponent<MeshRenderer>();
+
+    // The cooldown gauge floats over the tower and faces the camera.
+    auto* gauge = GameObject::Create("Gauge", root);
+    gauge->transform()->SetLocalPosition(Vector3(0, 3.1f, 0));
+    auto* canvas = gauge->AddComponent<Canvas>();
+    canvas->renderMode = Canvas::RenderMode::WorldSpace;
+    canvas->faceCamera = true;
+    canvas->pixelsPerUnit = 100;
+    RectTransform::AddAt(gauge, {0.5f, 0.5f}, {110, 110}, {0, 0});
+    auto* back = GameObject::Create("Back", gauge);
+    RectTransform::AddStretch(back);
+    back->AddComponent<Image>()->color = Color(0, 0, 0, 0.35f);
+    auto* fill = GameObject::Create("Fill", gauge);
+    RectTransform::AddStretch(fill);
+    auto* img = fill->AddComponent<Image>();
+    img->type = Image::Type::Filled;
+    img->fillMethod = Image::FillMethod::Radial360;
+    img->SetFillAmount(0);
+    tower->_cdImage = img;
+    (void)body;
+    return tower;
+}
+
+void BuildField() {
+    auto* floor = GameObject::Create("Ground");
+    floor->SetTag("Ground");
+    floor->transform()->SetPosition(Vector3(0, -kFloorThickness / 2, 0));
+    auto* box = floor->AddComponent<BoxCollider>();
+    box->SetSize(Vector3(kFieldHalfWidth * 2, kFloorThickness, kFieldHalfLength * 2));
+    box->SetFriction(0.8f);
+    // Stripes across the field, so movement reads at a glance; end lines in side colours.
+    auto mesh = std::make_shared<Mesh>();
+    const int stripes = 10;
+    for (int i = 0; i < stripes; ++i) {
+        const float z0 = -kFieldHalfLength + i * (2 * kFieldHalfLength / stripes);
+        auto stripe = Mesh::Box(Vector3(kFieldHalfWidth * 2, kFloorThickness, 2 * kFieldHalfLength / stripes));
+        mesh->Append(*stripe, glm::translate(glm::mat4(1), Vector3(0, 0, z0 + kFieldHalfLength / stripes)),
+                     i % 2 ? kGrassLight : kGrassDark);
+    }
+    mesh->RecalculateBounds();
+    auto* r = floor->AddComponent<MeshRenderer>();
+    r->mesh = mesh;
+    r->sharedMaterial = Material::Create("Grass", Color::White());
+    r->castShadows = false;
+    auto lineMesh = Mesh::Box(Vector3(kFieldHalfWidth * 2, 0.02f, 0.12f));
+    auto* lines = GameObject::Create("Lines");
+    MeshObject("EndLineMy", lineMesh, Material::Create("LineMy", kEndLineMy), lines,
+               Vector3(0, 0.011f, -(kFieldHalfLength - 1)));
+    MeshObject("EndLineThen", lineMesh, Material::Create("LineThen", kEndLineThen), lines,
+               Vector3(0, 0.011f, kFieldHalfLength - 1));
+    MeshObject("MidLine", Mesh::Box(Vector3(kFieldHalfWidth * 2, 0.02f, 0.06f)),
+               Material::Create("LineMid", Color(1, 1, 1, 0.6f)), lines, Vector3(0, 0.011f, 0));
+
+    // Side rails that hold crowds on the field; units only.
+    for (int s : {-1, 1}) {
+        auto* rail = GameObject::Create(s < 0 ? "RailLeft" : "RailRight");
+        rail->transform()->SetPosition(Vector3(s * (kFieldHalfWidth + 0.1f), kRailHeight / 2, 0));
+        auto* c = rail->AddComponent<BoxCollider>();
+        c->SetSize(Vector3(0.2f, kRailHeight, kFieldHalfLength * 2));
+        c->SetFriction(0);
+        c->SetCollisionFilter(kGroupRail, kGroupUnit);
+        auto* rr = rail->AddComponent<MeshRenderer>();
+        rr->mesh = Mesh::Box(Vector3(0.2f, kRailHeight, kFieldHalfLength * 2));
+        rr->sharedMaterial = Material::Create("Rail", Color(0.95f, 0.95f, 0.95f, 1));
+    }
+}
+
+// Dust at the wall's foot while it slides.
+GameObject* BuildWallMoveEffect(GameObject* wall) {
+    auto* fx = GameObject::Create("EffectMove", wall);
+    auto dust = Material::Create("Dust", Color(0.85f, 0.78f, 0.62f, 0.55f));
+    dust->unlit = true;
+    for (int i = -2; i <= 2; ++i)
+        for (int s : {-1, 1})
+            MeshObject("Puff", Mesh::Sphere(0.22f, 8, 6), dust, fx,
+                       Vector3(i * 2.2f, -kWallHeight / 2 + 0.1f, s * (kWallThickness / 2 + 0.15f)));
+    fx->SetActive(false);
+    return fx;
+}
+
+// Streamers over the wall when the player wins.
+GameObject* BuildWallSuccessEffect(GameObject* wall) {
+    auto* fx = GameObject::Create("EffectSuccess", wall);
+    const Color colours[] = {{1, 0.85f, 0.2f, 1}, {0.3f, 0.8f, 1, 1}, {1, 0.45f, 0.6f, 1}, {0.5f, 1, 0.5f, 1}};
+    for (int i = 0; i < 16; ++i) {
+        auto m = Material::Create("Confetti", colours[i % 4]);
+        m->unlit = true;
+        auto* bit = MeshObject("Confetti", Mesh::Box(Vector3(0.25f, 0.04f, 0.15f)), m, fx,
+                               Vector3(-4.5f + i * 0.6f, 1.2f + (i % 3) * 0.5f, 0));
+        bit->transform()->SetLocalRotation(Euler(15.0f * i, 40.0f * i, 25.0f * (i % 5)));
+    }
+    fx->SetActive(false);
+    return fx;
+}
+
+CenterWall* BuildWall() {
+    auto* wall = GameObject::Create("CenterWall");
+    wall->SetTag("Wall");
+    wall->transform()->SetPosition(Vector3(0, kWallHeight / 2, 0));
+    auto* body = wall->AddComponent<Rigidbody>();
+    body->SetKinematic(true);
+    auto* c = wall->AddComponent<BoxCollider>();
+    c->SetSize(Vector3(kFieldHalfWidth * 2, kWallHeight, kWallThickness));
+    c->SetFriction(0.2f);
+    auto* r = wall->AddComponent<MeshRenderer>();
+    r->mesh = Mesh::Box(Vector3(kFieldHalfWidth * 2, kWallHeight, kWallThickness));
+    r->sharedMaterial = Material::Create("Wall", kWallColor);
+    auto* cw = wall->AddComponent<CenterWall>();
+    cw->_effectMove = BuildWallMoveEffect(wall);
+    cw->_effectSuccess = BuildWallSuccessEffect(wall);
+    return cw;
+}
+
+}  // namespace
+
+void BuildQuillmarScene() {
+    // The match manager comes first: its Awake loads the data every other object reads.
+    auto* gmObj = GameObject::Create("GameManager");
+    auto* gm = gmObj->AddComponent<GameManager>();
+
+    auto* rosterObj = GameObject::Create("EnemyManager");
+    auto* roster = rosterObj->AddComponent<EnemyManager>();
+    roster->_enemySprits = BuildSkinTable();
+    roster->speedMax = kSpeedMax;
+
+    auto* audioObj = GameObject::Create("AudioManager");
+    auto* audio = audioObj->AddComponent<AudioManager>();
+    audio->MusicPlayer = audioObj->AddComponent<AudioSource>();
+    audio->MusicPlayer->isMusic = true;
+    audio->MusicPlayer->loop = true;
+    audio->SoundPlayer = audioObj->AddComponent<AudioSource>();
+    GameObject::Create("JniAndroid")->AddComponent<JniAndroid>();
+
+    auto* sun = GameObject::Create("Sun");
+    sun->transform()->SetRotation(Euler(55, -35, 0));
+    sun->AddComponent<Light>();
+
+    BuildField();
+    BuildWall();
+    Tower* myTower = BuildTower(true, kMyTowerPosition);
+    Tower* thenTower = BuildTower(false, kThenTowerPosition);
+
+    auto* gameCam = GameObject::Create("GameCamera");
+    gameCam->transform()->SetPosition(kGameCameraPosition);
+    gameCam->transform()->SetRotation(Euler(kGameCameraEuler));
+    auto* camGame = gameCam->AddComponent<Camera>();
+    camGame->fieldOfView = kGameCameraFov;
+    camGame->background = kSky;
+
+    // The menu's stage: a little floor under the preview army, the menu camera and die.
+    auto* anchor = GameObject::Create("StarLand");
+    anchor->transform()->SetPosition(kPreviewAnchor);
+    auto* stage = GameObject::Create("StarLandFloor");
+    stage->SetTag("Ground");
+    stage->transform()->SetPosition(kPreviewAnchor + Vector3(0, -0.5f, 0));
+    stage->AddComponent<BoxCollider>()->SetSize(Vector3(14, 1, 14));
+    auto* stageR = stage->AddComponent<MeshRenderer>();
+    stageR->mesh = Mesh::Box(Vector3(14, 1, 14));
+    stageR->sharedMaterial = Material::Create("Stage", kGrassLight);
+    auto* menuCam = GameObject::Create("MenuCamera");
+    menuCam->transform()->SetPosition(kPreviewAnchor + kMenuCameraOffset);
+    menuCam->transform()->SetRotation(Euler(kMenuCameraEuler));
+    auto* camUI = menuCam->AddComponent<Camera>();
+    camUI->background = kSky;
+    GameObject* menuDice = BuildDicePrefab()->Instantiate(kPreviewAnchor + Vector3(-4.5f, 0.6f, -6), Euler(20, 30, 0));
+    if (auto* body = menuDice->GetComponent<Rigidbody>()) body->SetKinematic(true);
+    if (auto* b = menuDice->GetComponent<Behaviour>()) b->SetEnabled(false);
+    menuDice->SetName("MenuDice");
+
+    // The obstacle group; the stage's obstacles are laid out when it is activated.
+    auto* obstacles = GameObject::Create("ObstacManager");
+
+    // The touch surface covers the screen under every panel.
+    auto* ui = GameObject::Create("TouchCanvas");
+    ui->AddComponent<Canvas>()->sortingOrder = 0;
+    RectTransform::AddStretch(ui);
+    auto* surface = GameObject::Create("TouchSurface", ui);
+    RectTransform::AddStretch(surface);
+    surface->AddComponent<Image>()->color = Color(1, 1, 1, 0);
+    surface->AddComponent<onTouch>();
+
+    gm->cameraUI = camUI;
+    gm->cameraGame = camGame;
+    gm->DicePlayerPrefab = BuildDicePrefab();
+    gm->EffectScorePrefab = BuildEffectScorePrefab();
+    gm->enemyPrefab = BuildEnemyPrefab();
+    gm->p1Trans = myTower;
+    gm->p2Trans = thenTower;
+    gm->starLandTrans = anchor->transform();
+    gm->_HelpMaterial = Material::Create("Help", Color(1, 1, 1, 0.4f));
+    gm->ObstacObj = obstacles;
+    gm->_MenuDiceObj = menuDice;
+    gm->MAP_WIDE = kFieldHalfWidth;
+    gm->MAP_HIGHT = kFieldHalfLength;
+}
+
+void BuildStartupScene() {
+    auto* cam = GameObject::Create("Camera");
+    cam->AddComponent<Camera>()->background = kSky;
+    auto* ui = GameObject::Create("Canvas");
+    ui->AddComponent<Canvas>();
+    RectTransform::AddStretch(ui);
+    auto* title = GameObject::Create("Title", ui);
+    RectTransform::AddAt(title, {0.5f, 0.6f}, {900, 220}, {0, 0});
+    auto* t = title->AddComponent<Text>();
+    t->text = "Quillmar";
+    t->fontSize = 150;
+    t->bold = true;
+    t->alignment = Text::Alignment::MiddleCenter;
+    t->color = Color(1, 1, 1, 1);
+    t->outlineColor = Color(0.15f, 0.25f, 0.45f, 1);
+    t->outlineWidth = 6;
+    auto* hint = GameObject::Create("Hint", ui);
+    RectTransform::AddAt(hint, {0.5f, 0.4f}, {900, 100}, {0, 0});
+    auto* h = hint->AddComponent<Text>();
+    h->text = "Loading...";
+    h->fontSize = 60;
+    h->alignment = Text::Alignment::MiddleCenter;
+    GameObject::Create("Loading")->AddComponent<Loading>();
+}
+
+void RegisterScenes() {
+    SceneManager::Register(kStartupScene, BuildStartupScene);
+    SceneManager::Register(kGameScene, BuildQuillmarScene);
+}
+
+}  // namespace game

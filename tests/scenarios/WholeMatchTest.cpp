@@ -1,0 +1,55 @@
+#include "game/SceneFixture.h"
+#include "engine/Behaviour.h"
+#include "engine/SceneManager.h"
+#include "game/ai/AutoPilot.h"
+#include "game/ui/Loading.h"
+#include "game/units/Enemy.h"
+
+using namespace game;
+using namespace game::testing;
+
+namespace {
+
+class WholeMatchTest : public SceneFixture {};
+
+// A whole match, the player's dice thrown through the touch surface.
+TEST_F(WholeMatchTest, AutoplayedMatchEndsAtAnEndLineWithTheWinnersCelebrating) {
+    LoadScene(3, 0, 7);
+    AutoPilot* pilot = AutoPilot::Install(1, false);
+    int steps = 0;
+    while (!pilot->finished() && steps < 50 * 60 * 10) {
+        Step();
+        ++steps;
+    }
+    ASSERT_TRUE(pilot->finished()) << "no result after 10 minutes of play";
+    ASSERT_EQ(pilot->results().size(), 1u);
+    const auto& r = pilot->results()[0];
+    EXPECT_NE(r.outcome, 0);
+    EXPECT_GT(r.diceMy, 0);
+    EXPECT_GT(r.unitsMy, 0);
+    CenterWall* wall = CenterWall::Instance;
+    ASSERT_NE(wall, nullptr);
+    EXPECT_NEAR(std::fabs(wall->transform()->position().z), gm->MAP_HIGHT - 1, 0.1f);
+    EXPECT_EQ(wall->outcome() > 0, wall->transform()->position().z > 0);
+    const auto& winners = wall->outcome() > 0 ? EnemyManager::Instance->MyEnemyList : EnemyManager::Instance->ThenEnemyList;
+    int celebrating = 0;
+    for (Enemy* e : winners) {
+        if (e->mActionState == Enemy::EnumAction::Win) ++celebrating;
+        // Units that were still waiting keep their Idle state; everyone else celebrates.
+        EXPECT_TRUE(e->mActionState == Enemy::EnumAction::Win || e->mActionState == Enemy::EnumAction::Idle);
+    }
+    EXPECT_GT(celebrating, 0);
+}
+
+TEST_F(WholeMatchTest, StartupSceneLoadsTheGameSceneOnTheFirstFramePastTwoSeconds) {
+    LoadScene();
+    engine::SceneManager::LoadSceneNow(kStartupScene);
+    // 0.5 s frames: 2.0 s exactly is not enough, 2.5 s is.
+    for (int i = 0; i < 4; ++i) engine::Engine::Get().Frame(0.25f);
+    for (int i = 0; i < 4; ++i) engine::Engine::Get().Frame(0.25f);
+    EXPECT_EQ(engine::SceneManager::activeSceneName(), kStartupScene);
+    engine::Engine::Get().Frame(0.25f);
+    EXPECT_EQ(engine::SceneManager::activeSceneName(), kGameScene);
+}
+
+}  // namespace
