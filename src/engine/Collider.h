@@ -2,7 +2,9 @@
 // Collision shapes. A collider on an object with a Rigidbody gives that body its shape;
 // without one it is a static collider (moved only by code). A trigger reports overlaps
 // (OnTriggerEnter / OnTriggerExit) and pushes nothing. Sizes are in the object's local
-// space and follow its world scale.
+// space and follow its world scale. Two touching colliders use the average of their
+// friction, bounciness and rolling friction. A body takes its shape from the first
+// collider of its object; further colliders on a body object do not collide.
 #include "engine/Component.h"
 #include "engine/Math.h"
 

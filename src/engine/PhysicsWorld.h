@@ -5,11 +5,16 @@
 // Each fixed step the Engine calls, in order:
 //   PushTransforms()  transforms that code moved since the last step are pushed into
 //                     Bullet (a moved dynamic body keeps its velocity);
-//   Step(dt)          one simulation step of dt;
-//   DispatchEvents()  dynamic bodies' poses are read back into their transforms, then the
-//                     touching pairs are compared with the last step's: trigger enter /
+//   Step(dt)          one simulation step of dt; then dynamic bodies' poses are read
+//                     back into their transforms;
+//   DispatchEvents()  the touching pairs are compared with the last step's: trigger enter /
 //                     leave first, then contact begin / continue / end, delivered to the
-//                     behaviours of both objects in a fixed order.
+//                     behaviours of both objects in a fixed order (by object id).
+// A pair whose collider leaves the simulation (its object deactivated, released to the
+// pool or destroyed) is dropped without an exit; when it comes back its contacts begin
+// afresh. Callbacks may deactivate or destroy either object: no further callback of that
+// pair reaches them. Two colliders that nothing moves (static or kinematic) report nothing,
+// except a trigger on or against a kinematic body.
 // Bullet headers stay inside the engine's .cpp files.
 #include <memory>
 #include <vector>
@@ -43,6 +48,7 @@ public:
     void Step(float dt);
     void DispatchEvents();
 
+    // The closest solid collider along the ray (triggers are looked through); false when none.
     bool Raycast(const Vector3& origin, const Vector3& direction, float maxDistance, RaycastHit* hit);
     int bodyCount() const;
     int touchingPairCount() const;

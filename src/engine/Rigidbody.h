@@ -2,7 +2,8 @@
 // A body moved by the physics simulation. It acts through the colliders on the same
 // object (a Rigidbody without a collider does nothing). A kinematic body is moved only by
 // code; dynamic bodies fall, bounce and are pushed, and their poses are read back after
-// every step.
+// every step. A body that leaves the simulation (its object deactivated or released to
+// the pool) comes back at rest, unless a velocity is set while it is out.
 #include "engine/Component.h"
 #include "engine/Math.h"
 
@@ -37,12 +38,14 @@ public:
     void SetVelocity(const Vector3& v);
     Vector3 angularVelocity() const;  // radians per second
     void SetAngularVelocity(const Vector3& w);
+    // Forces act in the next step; a kinematic body ignores them. Out of the simulation
+    // only Impulse and VelocityChange count (kept for the entry).
     void AddForce(const Vector3& f, ForceMode mode = ForceMode::Force);
     void AddTorque(const Vector3& t, ForceMode mode = ForceMode::Force);
     // Moves the body to a pose as part of the simulation (kinematic bodies).
     void MovePosition(const Vector3& p);
     void MoveRotation(const Quaternion& q);
-    bool IsSleeping() const;
+    bool IsSleeping() const;  // also true while the body is out of the simulation
     void WakeUp();
 
     // Internal: the collider that carries this body into the simulation.
@@ -61,6 +64,8 @@ private:
     // Velocity set before the body is in the simulation is kept here and applied on entry.
     Vector3 pendingVelocity_{0, 0, 0};
     Vector3 pendingAngular_{0, 0, 0};
+    // The body's record in the simulation while it is in it (a PhysicsBody), else nullptr.
+    void* body_ = nullptr;
 };
 
 }  // namespace engine

@@ -1,0 +1,388 @@
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "EngineFixture.h"
+#include "engine/Behaviour.h"
+#include "engine/Collider.h"
+#include "engine/GameObject.h"
+#include "engine/PhysicsWorld.h"
+#include "engine/Rigidbody.h"
+#include "engine/Transform.h"
+
+using namespace engine;
+
+namespace {
+
+// Records what the physics layer hands to an object, by the other object's name.
+class ContactLog : public Behaviour {
+public:
+    std::vector<std::string> contacts;
+    std::vector<std::string> triggers;
+    std::vector<std::string>* contactsOut = &contacts;  // a test may keep them beyond the object
+    float enterSpeed = -1;
+    Collider* enterCollider = nullptr;
+
+    void OnCollisionEnter(const Collision& c) override {
+        contactsOut->push_back("enter " + c.gameObject->name());
+        enterSpeed = c.relativeSpeed;
+        enterCollider = c.collider;
+    }
+    void OnCollisionStay(const Collision& c) override { contactsOut->push_back("stay " + c.gameObject->name()); }
+    void OnCollisionExit(const Collision& c) override { contactsOut->push_back("exit " + c.gameObject->name()); }
+    void OnTriggerEnter(Collider* c) override { triggers.push_back("enter " + c->gameObject()->name()); }
+    void OnTriggerExit(Collider* c) override { triggers.push_back("exit " + c->gameObject()->name()); }
+};
+
+// Runs of the same entry (a contact that stays for many steps) read as one.
+std::vector<std::string> Collapsed(std::vector<std::string> v) {
+    v.erase(std::unique(v.begin(), v.end()), v.end());
+    return v;
+}
+
+long Count(const std::vector<std::string>& v, const std::string& s) { return std::count(v.begin(), v.end(), s); }
+
+float TiltDegrees(const Transform* t) {
+    return glm::degrees(std::acos(std::clamp(glm::dot(t->up(), kUp), -1.0f, 1.0f)));
+}
+
+class PhysicsTest : public EngineTest {
+protected:
+    // A static floor whose top is at y = 0.
+    static GameObject* MakeFloor() {
+        auto* g = GameObject::Create("Floor");
+        g->SetTag("Ground");
+        g->transform()->SetPosition({0, -0.5f, 0});
+        g->AddComponent<BoxCollider>()->SetSize({40, 1, 40});
+        return g;
+    }
+    static GameObject* MakeBox(const std::string& name, const Vector3& pos, float size = 1) {
+        auto* g = GameObject::Create(name);
+        g->transform()->SetPosition(pos);
+        g->AddComponent<BoxCollider>()->SetSize(Vector3(size));
+        g->AddComponent<Rigidbody>();
+        return g;
+    }
+    static void Frames(int n) {
+        for (int i = 0; i < n; ++i) Frame();
+    }
+    static void RunFor(float s) { Engine::Get().RunFor(s); }
+};
+
+TEST_F(PhysicsTest, ABoxFallsUnderGravityAndComesToRestOnTheFloor) {
+    EXPECT_EQ(Engine::Get().physics().gravity(), Vector3(0, -9.81f, 0));
+    MakeFloor();
+    GameObject* box = MakeBox("Box", {0, 5, 0});
+    auto* rb = box->GetComponent<Rigidbody>();
+    // Filtered out of the floor's group: it falls through.
+    GameObject* ghost = MakeBox("Ghost", {3, 1, 0});
+    ghost->GetComponent<Collider>()->SetCollisionFilter(2, 2);
+
+    Frames(10);  // free fall, one step per frame: v = g t, y = y0 + g dt^2 (1 + ... + 10)
+    EXPECT_NEAR(rb->velocity().y, -9.81f * 0.2f, 1e-3f);
+    EXPECT_NEAR(box->transform()->position().y, 5 - 9.81f * 0.02f * 0.02f * 55, 1e-3f);
+
+    RunFor(5);
+    EXPECT_LT(ghost->transform()->position().y, -10.0f);
+    EXPECT_NEAR(box->transform()->position().y, 0.5f, 0.02f);
+    EXPECT_LT(glm::length(rb->velocity()), 0.05f);
+    EXPECT_LT(TiltDegrees(box->transform()), 1.0f);
+    EXPECT_TRUE(rb->IsSleeping());
+
+    // Setting a velocity wakes a sleeping body.
+    rb->SetVelocity({0, 4, 0});
+    Frame();
+    EXPECT_FALSE(rb->IsSleeping());
+    EXPECT_GT(box->transform()->position().y, 0.55f);
+}
+
+TEST_F(PhysicsTest, ContactBeginContinueEndReachBothObjectsInOrder) {
+    GameObject* floor = MakeFloor();
+    auto* floorLog = floor->AddComponent<ContactLog>();
+    GameObject* box = MakeBox("Box", {0, 1, 0});
+    auto* boxLog = box->AddComponent<ContactLog>();
+
+    RunFor(1);
+    // Dropped from 0.5 m above the floor: it hits at about sqrt(2 g h) = 3.1 m/s.
+    EXPECT_NEAR(boxLog->enterSpeed, 3.1f, 0.4f);
+    EXPECT_EQ(boxLog->enterCollider, floor->GetComponent<Collider>());
+    EXPECT_EQ(floorLog->enterCollider, box->GetComponent<Collider>());
+
+    box->transform()->SetPosition({0, 3, 0});  // lifted by code
+    Frames(2);
+    EXPECT_EQ(Collapsed(boxLog->contacts), (std::vector<std::string>{"enter Floor", "stay Floor", "exit Floor"}));
+    EXPECT_EQ(Collapsed(floorLog->contacts), (std::vector<std::string>{"enter Box", "stay Box", "exit Box"}));
+    EXPECT_EQ(Count(boxLog->contacts, "enter Floor"), 1);
+    EXPECT_EQ(Count(floorLog->contacts, "exit Box"), 1);
+    EXPECT_TRUE(boxLog->triggers.empty());
+
+    // Deactivated while touching: the pair is dropped without an exit, and the contact
+    // begins afresh once the object is back.
+    RunFor(2);
+    boxLog->contacts.clear();
+    floorLog->contacts.clear();
+    box->SetActive(false);
+    Frame();
+    EXPECT_TRUE(boxLog->contacts.empty());
+    EXPECT_TRUE(floorLog->contacts.empty());
+    EXPECT_EQ(Engine::Get().physics().touchingPairCount(), 0);
+    box->SetActive(true);
+    Frame();
+    EXPECT_EQ(boxLog->contacts, (std::vector<std::string>{"enter Floor"}));
+    EXPECT_EQ(floorLog->contacts, (std::vector<std::string>{"enter Box"}));
+}
+
+// A static trigger volume and a kinematic trigger pad behave alike for a dynamic die.
+TEST_F(PhysicsTest, TriggersReportEnterAndLeaveWithoutBlocking) {
+    for (bool kinematic : {false, true}) {
+        SCOPED_TRACE(kinematic ? "kinematic trigger" : "static trigger");
+        Engine::Reset();
+        auto makePad = [&](const std::string& name, const Vector3& pos, const Vector3& size) {
+            auto* g = GameObject::Create(name);
+            g->transform()->SetPosition(pos);
+            auto* c = g->AddComponent<BoxCollider>();
+            c->SetSize(size);
+            c->SetTrigger(true);
+            if (kinematic) g->AddComponent<Rigidbody>()->SetKinematic(true);
+            return g->AddComponent<ContactLog>();
+        };
+
+        // A die falling through a volume.
+        ContactLog* volume = makePad("Volume", {0, 3, 0}, {2, 1, 2});
+        GameObject* die = MakeBox("Die", {0, 6, 0}, 0.5f);
+        auto* dieLog = die->AddComponent<ContactLog>();
+        RunFor(1.5f);
+        EXPECT_LT(die->transform()->position().y, 0.0f);  // not held up by the volume
+        EXPECT_EQ(dieLog->triggers, (std::vector<std::string>{"enter Volume", "exit Volume"}));
+        EXPECT_EQ(volume->triggers, (std::vector<std::string>{"enter Die", "exit Die"}));
+        EXPECT_TRUE(dieLog->contacts.empty());
+        EXPECT_TRUE(volume->contacts.empty());
+
+        // A pad moved by code onto a die that lies asleep on the floor, then away again.
+        Engine::Reset();
+        GameObject* floor = MakeFloor();
+        auto* floorLog = floor->AddComponent<ContactLog>();
+        die = MakeBox("Die", {0, 0.5f, 0});
+        dieLog = die->AddComponent<ContactLog>();
+        ContactLog* pad = makePad("Pad", {6, 0.25f, 0}, {2, 0.2f, 2});
+        // Sunk into the floor: a static trigger and the static floor never report; a
+        // kinematic pad does.
+        ContactLog* sunk = makePad("Sunk", {-6, 0, 0}, {2, 0.2f, 2});
+        RunFor(4);
+        ASSERT_TRUE(die->GetComponent<Rigidbody>()->IsSleeping());
+        EXPECT_TRUE(dieLog->triggers.empty());
+        pad->transform()->SetPosition({0, 0.25f, 0});
+        Frame();
+        EXPECT_EQ(dieLog->triggers, (std::vector<std::string>{"enter Pad"}));
+        EXPECT_EQ(pad->triggers, (std::vector<std::string>{"enter Die"}));
+        RunFor(1);
+        pad->transform()->SetPosition({6, 0.25f, 0});
+        Frame();
+        EXPECT_EQ(dieLog->triggers, (std::vector<std::string>{"enter Pad", "exit Pad"}));
+        EXPECT_EQ(pad->triggers, (std::vector<std::string>{"enter Die", "exit Die"}));
+        EXPECT_NEAR(die->transform()->position().x, 0.0f, 1e-3f);  // the pad pushed nothing
+        const auto floorTriggers = kinematic ? std::vector<std::string>{"enter Sunk"} : std::vector<std::string>{};
+        EXPECT_EQ(floorLog->triggers, floorTriggers);
+        EXPECT_EQ(sunk->triggers.empty(), !kinematic);
+    }
+}
+
+TEST_F(PhysicsTest, AKinematicBodyMovedByCodePushesADynamicOne) {
+    MakeFloor();
+    GameObject* box = MakeBox("Box", {0, 0.5f, 0});
+    GameObject* pusher = MakeBox("Pusher", {-1.5f, 0.5f, 0});
+    auto* rb = pusher->GetComponent<Rigidbody>();
+    rb->SetKinematic(true);
+    for (int i = 1; i <= 50; ++i) {
+        rb->MovePosition({-1.5f + 0.04f * i, 0.5f, 0});  // 2 m/s
+        Frame();
+    }
+    EXPECT_FLOAT_EQ(pusher->transform()->position().x, 0.5f);  // physics never moves it
+    EXPECT_GT(box->transform()->position().x, 1.3f);
+    EXPECT_GT(box->transform()->position().x - pusher->transform()->position().x, 0.95f);
+}
+
+TEST_F(PhysicsTest, FrozenRotationKeepsABodyUprightWhenStruckHigh) {
+    for (bool frozen : {true, false}) {
+        SCOPED_TRACE(frozen ? "frozen" : "free");
+        Engine::Reset();
+        MakeFloor();
+        // Built like a unit: the object stands at its feet, the capsule above them.
+        auto* unit = GameObject::Create("Unit");
+        auto* capsule = unit->AddComponent<CapsuleCollider>();
+        capsule->SetRadius(0.3f);
+        capsule->SetHeight(2);
+        capsule->SetCenter({0, 1, 0});
+        auto* rb = unit->AddComponent<Rigidbody>();
+        if (frozen) rb->SetConstraints(Rigidbody::FreezeRotation);
+
+        auto* ball = GameObject::Create("Ball");
+        ball->transform()->SetPosition({-2, 1.7f, 0});
+        ball->AddComponent<SphereCollider>()->SetRadius(0.2f);
+        auto* ballBody = ball->AddComponent<Rigidbody>();
+        ballBody->SetMass(2);
+        ballBody->SetUseGravity(false);
+        ballBody->SetVelocity({8, 0, 0});
+
+        RunFor(1);
+        if (frozen) {
+            EXPECT_LT(TiltDegrees(unit->transform()), 0.5f);
+            EXPECT_GT(unit->transform()->position().x, 0.05f);  // it was pushed, upright
+            EXPECT_NEAR(unit->transform()->position().y, 0.0f, 0.02f);  // still on its feet
+        } else {
+            EXPECT_GT(TiltDegrees(unit->transform()), 10.0f);
+        }
+    }
+}
+
+TEST_F(PhysicsTest, VelocitySetBeforeTheBodyEntersTheSimulationIsApplied) {
+    const Vector3 v{3, 0, 1};
+    const std::vector<std::pair<const char*, std::function<GameObject*()>>> cases = {
+        {"set while the object is inactive",
+         [&] {
+             GameObject* g = MakeBox("Box", {0, 2, 0});
+             g->GetComponent<Rigidbody>()->SetUseGravity(false);
+             g->SetActive(false);
+             g->GetComponent<Rigidbody>()->SetVelocity(v);
+             EXPECT_EQ(g->GetComponent<Rigidbody>()->velocity(), v);
+             g->SetActive(true);
+             return g;
+         }},
+        {"set before the collider arrives",
+         [&] {
+             auto* g = GameObject::Create("Box");
+             g->transform()->SetPosition({0, 2, 0});
+             auto* rb = g->AddComponent<Rigidbody>();
+             rb->SetUseGravity(false);
+             rb->AddForce(v, Rigidbody::ForceMode::VelocityChange);
+             g->AddComponent<BoxCollider>();
+             return g;
+         }},
+    };
+    for (const auto& [name, make] : cases) {
+        SCOPED_TRACE(name);
+        Engine::Reset();
+        GameObject* g = make();
+        Frame();
+        EXPECT_NEAR(glm::length(g->GetComponent<Rigidbody>()->velocity() - v), 0.0f, 1e-4f);
+        EXPECT_NEAR(g->transform()->position().x, 3 * 0.02f, 1e-4f);
+        EXPECT_NEAR(g->transform()->position().z, 1 * 0.02f, 1e-4f);
+    }
+}
+
+// What a pooled die or unit does in its contact handler: takes itself or the other object
+// out of play. Nothing further of that contact may reach either side.
+class Remover : public Behaviour {
+public:
+    std::function<void(GameObject* self, GameObject* other)> action;
+    int* enters = nullptr;
+    void OnCollisionEnter(const Collision& c) override {
+        ++*enters;
+        action(gameObject(), c.gameObject);
+    }
+};
+
+TEST_F(PhysicsTest, ACallbackThatRemovesAnObjectEndsItsCallbacks) {
+    const std::vector<std::pair<const char*, std::function<void(GameObject*, GameObject*)>>> cases = {
+        {"deactivates the other", [](GameObject*, GameObject* o) { o->SetActive(false); }},
+        {"destroys the other", [](GameObject*, GameObject* o) { GameObject::Destroy(o); }},
+        {"deactivates itself", [](GameObject* s, GameObject*) { s->SetActive(false); }},
+        {"destroys itself", [](GameObject* s, GameObject*) { GameObject::Destroy(s); }},
+    };
+    for (const auto& [name, action] : cases) {
+        SCOPED_TRACE(name);
+        Engine::Reset();
+        // The die is older than the floor, so its behaviours hear of the contact first.
+        // Kept here: the object that holds a log may be gone by the end.
+        int enters = 0;
+        std::vector<std::string> dieContacts, floorContacts;
+        GameObject* die = MakeBox("Die", {0, 1, 0});
+        auto* remover = die->AddComponent<Remover>();
+        remover->action = action;
+        remover->enters = &enters;
+        die->AddComponent<ContactLog>()->contactsOut = &dieContacts;
+        MakeFloor()->AddComponent<ContactLog>()->contactsOut = &floorContacts;
+        RunFor(1.5f);
+        EXPECT_EQ(enters, 1);
+        EXPECT_TRUE(dieContacts.empty());
+        EXPECT_TRUE(floorContacts.empty());
+    }
+}
+
+TEST_F(PhysicsTest, RaycastHitsTheScaledFloorThroughTriggers) {
+    // A floor built as a scaled child, as scenes do: 10 x 10, top at y = 0.
+    auto* ground = GameObject::Create("Ground");
+    ground->transform()->SetLocalScale({10, 1, 10});
+    auto* slab = GameObject::Create("Slab", ground);
+    slab->transform()->SetLocalPosition({0, -0.5f, 0});
+    auto* slabCollider = slab->AddComponent<BoxCollider>();
+    auto* volume = GameObject::Create("Volume");
+    volume->transform()->SetPosition({4, 2, 0});
+    volume->AddComponent<BoxCollider>()->SetTrigger(true);
+
+    PhysicsWorld& physics = Engine::Get().physics();
+    RaycastHit hit;
+    ASSERT_TRUE(physics.Raycast({4, 5, 0}, {0, -2, 0}, 10, &hit));
+    EXPECT_EQ(hit.collider, slabCollider);
+    EXPECT_NEAR(hit.point.y, 0.0f, 1e-4f);
+    EXPECT_NEAR(hit.distance, 5.0f, 1e-4f);
+    EXPECT_NEAR(hit.normal.y, 1.0f, 1e-4f);
+    EXPECT_FALSE(physics.Raycast({6, 5, 0}, {0, -1, 0}, 10, &hit));  // beyond the edge
+    EXPECT_FALSE(physics.Raycast({4, 5, 0}, {0, -1, 0}, 4, &hit));   // too short
+
+    // A body dropped near the edge lands on it; shrinking the parent shrinks the floor.
+    GameObject* box = MakeBox("Box", {4, 2, 0});
+    RunFor(4);
+    EXPECT_NEAR(box->transform()->position().y, 0.5f, 0.02f);
+    ASSERT_TRUE(box->GetComponent<Rigidbody>()->IsSleeping());
+    ASSERT_TRUE(physics.Raycast({-4, 5, -4}, {0, -1, 0}, 10, &hit));
+    ground->transform()->SetLocalScale({1, 1, 1});
+    Frame();
+    EXPECT_FALSE(physics.Raycast({-4, 5, -4}, {0, -1, 0}, 10, &hit));
+    RunFor(1);
+    EXPECT_LT(box->transform()->position().y, 0.0f);  // woken when its floor went away
+}
+
+// A pile of boxes and balls thrown onto the floor; the state it ends in.
+std::vector<float> RunPile() {
+    Engine::Reset();
+    auto* floor = GameObject::Create("Floor");
+    floor->transform()->SetPosition({0, -0.5f, 0});
+    floor->AddComponent<BoxCollider>()->SetSize({40, 1, 40});
+    std::vector<Rigidbody*> bodies;
+    for (int i = 0; i < 24; ++i) {
+        auto* g = GameObject::Create("Body" + std::to_string(i));
+        g->transform()->SetPosition({0.3f * (i % 5) - 0.6f, 1.0f + 0.8f * i, 0.25f * (i % 3)});
+        g->transform()->SetEulerAngles({17.0f * i, 31.0f * i, 7.0f * i});
+        if (i % 3 == 0) {
+            g->AddComponent<SphereCollider>()->SetRadius(0.3f);
+        } else {
+            auto* c = g->AddComponent<BoxCollider>();
+            c->SetSize({0.6f, 0.6f, 0.6f});
+            c->SetBounciness(0.3f);
+        }
+        auto* rb = g->AddComponent<Rigidbody>();
+        rb->SetAngularVelocity({0.5f * i, 0, 1});
+        bodies.push_back(rb);
+    }
+    Engine::Get().RunFor(3);
+    std::vector<float> state;
+    for (Rigidbody* rb : bodies) {
+        const Vector3 p = rb->transform()->position();
+        const Quaternion q = rb->transform()->rotation();
+        state.insert(state.end(), {p.x, p.y, p.z, q.w, q.x, q.y, q.z});
+    }
+    return state;
+}
+
+TEST_F(PhysicsTest, TheSameSceneRunsToTheSameStateTwice) {
+    const std::vector<float> first = RunPile();
+    const std::vector<float> second = RunPile();
+    EXPECT_EQ(first, second);
+    // The pile really fell and spread: no body is where it started.
+    EXPECT_LT(first[7 * 23 + 1], 1.0f + 0.8f * 23 - 5);
+}
+
+}  // namespace
