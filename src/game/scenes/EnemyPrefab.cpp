@@ -5,6 +5,7 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "game/scenes/SceneValues.h"
 #include "game/units/Enemy.h"
 
 namespace game {
@@ -113,6 +114,8 @@ GameObject* BuildEnemy() {
     capsule->SetCenter(Vector3(0, kHeight * 0.5f, 0));
     capsule->SetFriction(kFriction);
     capsule->SetBounciness(kBounciness);
+    // Units meet everything, and the side rails that only units meet.
+    capsule->SetCollisionFilter(scene::kGroupDefault | scene::kGroupUnit, 0xffffffffu);
 
     auto* body = g->AddComponent<Rigidbody>();
     body->SetMass(kMass);
