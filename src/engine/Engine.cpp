@@ -233,7 +233,9 @@ bool Engine::HasInvoke(const Behaviour* b, const std::string* method) const {
 
 void Engine::RunInvokes() {
     std::erase_if(invokes_, [](const InvokeEntry& e) { return !e.behaviour; });
-    const double now = Time::timeAsDouble() + 1e-9;
+    // Frame times are sums of float steps; a hair of tolerance keeps a call due "at 0.1 s"
+    // from slipping to the next frame.
+    const double now = Time::timeAsDouble() + 1e-5;
     // Due calls run in the order they fall due (ties: the order they were made). Calls
     // made while running wait for the next frame.
     std::vector<unsigned long long> due;

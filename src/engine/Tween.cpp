@@ -49,7 +49,9 @@ float Tween::Advance(float dt) {
         Begin();
     }
     elapsed_ += dt;
-    const float t = duration_ > 0 ? std::min(1.0f, elapsed_ / duration_) : 1.0f;
+    // Frame times are sums of float steps: within a hair of the end counts as the end.
+    float t = duration_ > 0 ? std::min(1.0f, elapsed_ / duration_) : 1.0f;
+    if (duration_ - elapsed_ < 1e-5f) t = 1.0f;
     Apply(Evaluate(ease_, t));
     if (t >= 1.0f) {
         dead_ = true;
@@ -124,7 +126,7 @@ float Sequence::Advance(float dt) {
             it.tween->Advance(delta);
         }
     }
-    if (elapsed_ >= duration_) {
+    if (elapsed_ >= duration_ - 1e-5f) {
         dead_ = true;
         if (onComplete_) onComplete_();
         return elapsed_ - duration_;

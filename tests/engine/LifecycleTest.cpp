@@ -75,7 +75,7 @@ TEST_F(LifecycleTest, BehavioursStepInCreationOrderAndNewOnesJoinTheNextPass) {
     GameObject::Create("spawner")->AddComponent<Spawner>();
     Frame();
     // "late" was made during the fixed pass: it misses that pass and joins the Update pass.
-    EXPECT_EQ(g_log, (std::vector<std::string>{"a.Start", "b.Start", "a.Fixed", "b.Fixed", "late.Awake",
+    EXPECT_EQ(g_log, (std::vector<std::string>{"a.Awake", "b.Awake", "a.OnEnable", "b.OnEnable", "a.Start", "b.Start", "a.Fixed", "b.Fixed", "late.Awake",
                                                "late.OnEnable", "late.Start", "a.Update", "b.Update",
                                                "late.Update"}));
 }

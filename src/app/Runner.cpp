@@ -1,0 +1,111 @@
+#include "app/Runner.h"
+
+#include <chrono>
+#include <iostream>
+#include <memory>
+#include <random>
+
+#include "engine/Engine.h"
+#include "engine/HeadlessPlatform.h"
+#include "engine/HostActivity.h"
+#include "engine/KeyValueStore.h"
+#include "engine/Log.h"
+#include "engine/Random.h"
+#include "engine/Resources.h"
+#include "engine/SceneManager.h"
+#include "engine/SdlPlatform.h"
+#include "engine/Time.h"
+#include "game/ai/AutoPilot.h"
+#include "game/data/ConfigError.h"
+#include "game/data/OnceData.h"
+#include "game/scenes/Scenes.h"
+
+namespace app {
+
+namespace {
+
+std::unique_ptr<engine::Platform> MakePlatform(bool headless) {
+    if (!headless) {
+        std::string why;
+        if (auto sdl = engine::SdlPlatform::Create(&why)) return sdl;
+        std::cerr << "quillmar: no display to open (" << why << "); running headless\n";
+    }
+    return std::make_unique<engine::HeadlessPlatform>();
+}
+
+}  // namespace
+
+int Run(const RunOptions& opt) {
+    engine::SetLogQuiet(opt.quiet);
+    if (!opt.assetDir.empty()) engine::Resources::SetRoot(opt.assetDir);
+
+    // Without --seed the source seeds itself from the machine; the log names the seed so
+    // any run can be replayed.
+    if (opt.seed) engine::Random::Seed(*opt.seed);
+    engine::LogInfo("seed " + std::to_string(engine::Random::seed()));
+
+    std::shared_ptr<engine::KeyValueStore> store;
+    try {
+        store = std::make_shared<engine::KeyValueStore>(opt.saveDir.empty() ? engine::KeyValueStore::DefaultFolder()
+                                                                            : std::filesystem::path(opt.saveDir));
+    } catch (const std::exception& e) {
+        std::cerr << "quillmar: cannot use the save folder: " << e.what() << "\n";
+        return 4;
+    }
+    game::OnceData::SetStore(store);
+
+    std::unique_ptr<engine::Platform> platform = MakePlatform(opt.headless);
+    const bool headless = platform->headless();
+    engine::HeadlessHost headlessHost;
+    engine::DesktopHost desktopHost;
+    engine::HostActivity::SetCurrent(headless ? static_cast<engine::HostActivity*>(&headlessHost) : &desktopHost);
+    engine::Engine::Get().SetPlatform(platform.get());
+
+    game::RegisterScenes();
+    game::AutoPilot* pilot = nullptr;
+    int exitCode = 0;
+    try {
+        engine::SceneManager::LoadSceneNow(game::kStartupScene);
+        if (opt.autoplay) pilot = game::AutoPilot::Install(opt.matches.value_or(1), opt.matches.has_value());
+
+        auto* headlessPlatform = dynamic_cast<engine::HeadlessPlatform*>(platform.get());
+        double last = platform->Now();
+        long long frames = 0;
+        while (true) {
+            if (!platform->PollEvents()) break;
+            float dt;
+            if (headlessPlatform) {
+                // The simulated clock: one fixed step per frame, as fast as the machine allows.
+                dt = engine::Time::kFixedDeltaTime;
+                headlessPlatform->Advance(dt);
+            } else {
+                const double now = platform->Now();
+                dt = static_cast<float>(now - last);
+                last = now;
+            }
+            engine::Engine::Get().Frame(dt);
+            ++frames;
+            if (opt.frames && frames >= *opt.frames) break;
+            if (opt.seconds && engine::Time::timeAsDouble() >= *opt.seconds - 1e-6) break;
+            if (desktopHost.quitRequested()) break;
+            if (pilot && pilot->finished()) break;
+        }
+        if (pilot && !pilot->finished()) pilot->ReportUnfinished();
+    } catch (const game::ConfigError& e) {
+        std::cerr << "quillmar: cannot start: " << e.what() << "\n";
+        engine::Engine::Get().SetPlatform(nullptr);
+        return 3;
+    }
+
+    if (!opt.screenshot.empty()) {
+        if (!platform->SaveScreenshot(opt.screenshot)) {
+            std::cerr << "quillmar: could not write the screenshot " << opt.screenshot << "\n";
+            exitCode = 5;
+        }
+    }
+    engine::Engine::Reset();
+    engine::Engine::Get().SetPlatform(nullptr);
+    return exitCode;
+}
+
+}  // namespace app

@@ -1,0 +1,26 @@
+#pragma once
+// Sets the engine up for a run (platform, store, seed), loads the start-up scene and
+// drives frames until a stop condition holds.
+#include <optional>
+#include <string>
+
+namespace app {
+
+struct RunOptions {
+    bool headless = false;
+    std::optional<unsigned long long> seed;
+    std::optional<long long> frames;
+    std::optional<double> seconds;
+    std::string saveDir;
+    std::string assetDir;
+    bool autoplay = false;
+    std::optional<int> matches;
+    std::string screenshot;
+    bool quiet = false;
+};
+
+// Returns the process exit code: 0 on a normal end, 3 when the game data cannot be
+// loaded, 4 when the save folder cannot be used, 5 when a screenshot cannot be written.
+int Run(const RunOptions& options);
+
+}  // namespace app
