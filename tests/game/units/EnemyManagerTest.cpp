@@ -201,6 +201,34 @@ TEST_F(FastVersusPlain, RandomOperationsOnAStandingCrowd) {
             if (e->listed() && Random::Value() < 0.7f) e->SetIsSideUP();
         Compare(("round " + std::to_string(round)).c_str());
     }
+
+    // Peel the crowd: remove the unit each index answers with, one after another, so the
+    // whole order behind the first answer is checked too.
+    int removals = 0;
+    while (!roster->MyEnemyList.empty() || !roster->ThenEnemyList.empty()) {
+        for (bool isMy : {true, false}) {
+            for (bool camp : {true, false}) {
+                const Enemy* plain = nullptr;
+                for (bool wantRun : {true, false}) {
+                    for (const Enemy* e : roster->List(isMy)) {
+                        if (e->isMyCamp == camp && (!wantRun || e->mActionState == Action::Run)) {
+                            plain = e;
+                            break;
+                        }
+                    }
+                    if (plain) break;
+                }
+                Enemy* fast = roster->FindTarget(isMy, camp);
+                ASSERT_EQ(fast, plain) << "after " << removals << " removals";
+                if (fast) {
+                    fast->DestroyPut(false);
+                    ++removals;
+                    EXPECT_NEAR(roster->PushingPowerSum(), PlainPushSum(*roster), 1e-3f);
+                }
+            }
+        }
+    }
+    EXPECT_GT(removals, 300);
 }
 
 TEST_F(FastVersusPlain, AMatchInMotion) {
