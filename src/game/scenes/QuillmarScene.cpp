@@ -1,5 +1,6 @@
 // The game scene: field, wall, towers, cameras, managers and templates.
 #include <memory>
+#include <vector>
 
 #include "engine/AudioSource.h"
 #include "engine/Canvas.h"
@@ -8,15 +9,22 @@
 #include "engine/RectTransform.h"
 #include "engine/SceneManager.h"
 #include "engine/Text.h"
+#include "game/ai/RobotPlayer.h"
 #include "game/core/CenterWall.h"
 #include "game/core/GameManager.h"
 #include "game/core/Tower.h"
 #include "game/dice/onTouch.h"
+#include "game/field/DJManager.h"
 #include "game/field/EffectScore.h"
+#include "game/field/ObstacManager.h"
+#include "game/field/ObstacSprit.h"
 #include "game/platform/AudioManager.h"
 #include "game/platform/JniAndroid.h"
+#include "game/scenes/DJPrefab.h"
 #include "game/scenes/DicePrefab.h"
 #include "game/scenes/EnemyPrefab.h"
+#include "game/scenes/FieldValues.h"
+#include "game/scenes/ObstacPrefab.h"
 #include "game/scenes/SceneValues.h"
 #include "game/scenes/Scenes.h"
 #include "game/scenes/SkinTable.h"
@@ -70,8 +78,8 @@ Tower* BuildTower(bool isMy, const Vector3& at) {
     root->transform()->SetRotation(isMy ? IdentityRotation() : Euler(0, 180, 0));
     auto stone = Material::Create("TowerStone", kTowerStone);
     auto side = Material::Create("TowerSide", Color::White());
-    auto* body = MeshObject("Body", Mesh::Cylinder(0.9f, 1.4f, 12), side, root, Vector3(0, 0.7f, 0));
-    MeshObject("Base", Mesh::Cylinder(1.1f, 0.3f, 12), stone, root, Vector3(0, 0.15f, 0));
+    auto* body = MeshObject("Body", Mesh::Cylinder(0.7f, 1.2f, 12), side, root, Vector3(0, 0.6f, 0));
+    MeshObject("Base", Mesh::Cylinder(0.9f, 0.25f, 12), stone, root, Vector3(0, 0.12f, 0));
     auto* top = GameObject::Create("Top", root);
     top->transform()->SetLocalPosition(kTowerTopOffset);
     MeshObject("Cup", Mesh::Cylinder(0.55f, 0.25f, 12), stone, top, Vector3(0, -0.45f, 0));
@@ -252,6 +260,16 @@ void BuildQuillmarScene() {
 
     // The obstacle group; the stage's obstacles are laid out when it is activated.
     auto* obstacles = GameObject::Create("ObstacManager");
+    auto* obstacManager = obstacles->AddComponent<ObstacManager>();
+    obstacManager->glassPrefab = BuildGlassPrefab();
+    obstacManager->woodPrefab = BuildWoodPrefab();
+    obstacManager->EffectFargPrefab = BuildEffectFargPrefab();
+    // The layouts live as long as the scene that points at them; every load refills them.
+    static std::vector<ObstacSprit> obstacLayouts;
+    obstacLayouts = ObstacLayouts();
+
+    GameObject::Create("DJManager")->AddComponent<DJManager>()->DJPrefab = BuildDJPrefab();
+    GameObject::Create("RobotPlayer")->AddComponent<RobotPlayer>()->DiffAIList = kDiffAIList;
 
     // The touch surface covers the screen under every panel.
     auto* ui = GameObject::Create("TouchCanvas");
@@ -272,6 +290,7 @@ void BuildQuillmarScene() {
     gm->starLandTrans = anchor->transform();
     gm->_HelpMaterial = Material::Create("Help", Color(1, 1, 1, 0.4f));
     gm->ObstacObj = obstacles;
+    gm->_ObstacSprits = &obstacLayouts;
     gm->_MenuDiceObj = menuDice;
     gm->MAP_WIDE = kFieldHalfWidth;
     gm->MAP_HIGHT = kFieldHalfLength;

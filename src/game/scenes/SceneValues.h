@@ -25,7 +25,7 @@ inline const Vector3 kThenTowerPosition{0, 0, 9.9f};
 inline const Vector3 kTowerTopOffset{0, 1.6f, 0.9f};  // towards the field
 
 // Cameras. The field camera looks down the field from behind the player's end.
-inline const Vector3 kGameCameraPosition{0, 17.5f, -17.0f};
+inline const Vector3 kGameCameraPosition{0, 19.0f, -18.0f};
 inline const Vector3 kGameCameraEuler{50, 0, 0};
 inline constexpr float kGameCameraFov = 55;
 

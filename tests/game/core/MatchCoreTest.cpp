@@ -181,7 +181,7 @@ TEST_F(MatchCoreTest, WallEndsTheMatchOnceAtEachEndLine) {
         EXPECT_TRUE(wall->resultShown());
         EXPECT_FLOAT_EQ(wall->transform()->position().z, z);
         const auto& played = Played();
-        EXPECT_EQ(std::count(played.begin(), played.end(), dir > 0 ? "GameSuccess" : "GameOver"), 1);
+        EXPECT_EQ(std::count(played.begin(), played.end(), dir > 0 ? "Quillmar/sound/GameSuccess" : "Quillmar/sound/GameOver"), 1);
         TearDown();
     }
 }
