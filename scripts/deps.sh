@@ -6,7 +6,7 @@ pkgs=(cmake g++ make pkg-config git
       libsdl2-dev libsdl2-mixer-dev libsdl2-ttf-dev libepoxy-dev libbullet-dev
       nlohmann-json3-dev libglm-dev libcli11-dev
       libgtest-dev libgmock-dev libbenchmark-dev
-      fonts-wqy-microhei xvfb xauth)
+      libpng-dev fonts-wqy-microhei xvfb xauth)
 [ "${QUILLMAR_WITH_TEST_TOOLS:-0}" = 1 ] && pkgs+=(mesa-utils libgl1-mesa-dri)
 missing=()
 for p in "${pkgs[@]}"; do

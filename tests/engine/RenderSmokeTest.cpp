@@ -1,0 +1,212 @@
+// Draws a small scene in a real window (Xvfb in CI) and reads the picture back: the
+// field, two coloured boxes with their shadows, a line, a particle burst, an overlay
+// panel with a text and a world-space text. Skipped when there is no display.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "EngineFixture.h"
+#include "engine/Camera.h"
+#include "engine/Canvas.h"
+#include "engine/GameObject.h"
+#include "engine/FontAtlas.h"
+#include "engine/GlRenderer.h"
+#include "engine/Image.h"
+#include "engine/Input.h"
+#include "engine/LineRenderer.h"
+#include "engine/MeshRenderer.h"
+#include "engine/ParticleBurst.h"
+#include "engine/PngFile.h"
+#include "engine/RectTransform.h"
+#include "engine/SdlPlatform.h"
+#include "engine/Text.h"
+#include "engine/Transform.h"
+
+using namespace engine;
+
+namespace {
+
+struct Rgb {
+    int r, g, b;
+};
+
+class RenderSmokeTest : public EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) GTEST_SKIP() << "no display";
+        SdlPlatform::Options o;
+        o.hidden = false;
+        o.vsync = false;
+        o.audio = false;
+        std::string error;
+        platform_ = SdlPlatform::Create(o, &error);
+        if (!platform_) GTEST_SKIP() << "no window: " << error;
+        Engine::Get().SetPlatform(platform_.get());
+    }
+    void TearDown() override {
+        Engine::Get().SetPlatform(nullptr);
+        EngineTest::TearDown();  // the scene goes before the window and its GL context
+        platform_.reset();
+    }
+
+    // The pixel at a point of the reference screen (origin bottom-left).
+    Rgb At(const Vector2& ref) const {
+        const int x = std::clamp(static_cast<int>(ref.x / Input::kReferenceWidth * img_.width), 0, img_.width - 1);
+        const int y = std::clamp(static_cast<int>((1 - ref.y / Input::kReferenceHeight) * img_.height), 0,
+                                 img_.height - 1);
+        const unsigned char* p = &img_.rgba[(static_cast<size_t>(y) * img_.width + x) * 4];
+        return {p[0], p[1], p[2]};
+    }
+    int Count(bool (*pred)(const Rgb&)) const {
+        int n = 0;
+        for (size_t i = 0; i < img_.rgba.size(); i += 4)
+            n += pred(Rgb{img_.rgba[i], img_.rgba[i + 1], img_.rgba[i + 2]});
+        return n;
+    }
+    void Grab() {
+        ASSERT_TRUE(platform_->ReadPixels(&img_));
+        if (const char* shot = std::getenv("QUILLMAR_SMOKE_SHOT")) PngFile::Write(shot, img_, nullptr);
+    }
+
+    std::unique_ptr<SdlPlatform> platform_;
+    Image8 img_;
+};
+
+GameObject* Box(const char* name, const Vector3& pos, const Vector3& size, Color c) {
+    GameObject* g = GameObject::Create(name);
+    g->transform()->SetPosition(pos);
+    auto* mr = g->AddComponent<MeshRenderer>();
+    mr->mesh = Mesh::Box(size);
+    mr->sharedMaterial = Material::Create(name, c);
+    return g;
+}
+
+bool IsRed(const Rgb& p) { return p.r > 150 && p.g < 90 && p.b < 90; }
+bool IsBlue(const Rgb& p) { return p.b > 150 && p.r < 90 && p.g < 120; }
+bool IsYellow(const Rgb& p) { return p.r > 200 && p.g > 180 && p.b < 80; }
+int Luma(const Rgb& p) { return (p.r * 3 + p.g * 6 + p.b) / 10; }
+
+}  // namespace
+
+TEST_F(RenderSmokeTest, DrawsTheFieldBothSidesShadowsAndTheUi) {
+    GameObject* camObj = GameObject::Create("Main Camera");
+    auto* cam = camObj->AddComponent<Camera>();
+    camObj->transform()->SetPosition({0, 13, -13});
+    camObj->transform()->LookAt({0, 0, 1});
+    GameObject* lightObj = GameObject::Create("Light");
+    lightObj->AddComponent<Light>();
+    lightObj->transform()->SetEulerAngles({55, -35, 0});
+
+    GameObject* floor = GameObject::Create("Ground");
+    auto* fr = floor->AddComponent<MeshRenderer>();
+    fr->mesh = Mesh::Quad({10, 20});
+    fr->sharedMaterial = Material::Create("Ground", Color(0.55f, 0.75f, 0.45f, 1));
+    const Vector3 redPos(-2.5f, 0.75f, 0), bluePos(2.5f, 0.75f, 0);
+    Box("Red", redPos, {1.5f, 1.5f, 1.5f}, Color(0.9f, 0.1f, 0.1f, 1));
+    Box("Blue", bluePos, {1.5f, 1.5f, 1.5f}, Color(0.1f, 0.2f, 0.95f, 1));
+
+    GameObject* lineObj = GameObject::Create("Aim");
+    auto* line = lineObj->AddComponent<LineRenderer>();
+    line->SetPositions({{0, 0.1f, -6}, {0, 2, -3}, {0, 0.1f, 0}});
+    line->startColor = Color(1, 1, 1, 1);
+    line->endColor = Color(1, 1, 1, 0.3f);
+
+    GameObject* fx = GameObject::Create("Burst");
+    fx->transform()->SetPosition({0, 1, 5});
+    fx->AddComponent<ParticleBurst>()->lifetime = 5;
+
+    // An overlay panel across the top with a text on it.
+    GameObject* canvasObj = GameObject::Create("Canvas");
+    canvasObj->AddComponent<Canvas>();
+    GameObject* panel = GameObject::Create("Panel", canvasObj);
+    RectTransform::AddAt(panel, {0.5f, 1}, {900, 220}, {0, -160});
+    panel->AddComponent<Image>()->color = Color(1, 0.85f, 0.1f, 1);
+    GameObject* label = GameObject::Create("Label", panel);
+    RectTransform::AddStretch(label);
+    auto* text = label->AddComponent<Text>();
+    text->text = "Quillmar 骰子";
+    text->fontSize = 110;
+    text->alignment = Text::Alignment::MiddleCenter;
+    text->color = Color(0.1f, 0.1f, 0.1f, 1);
+
+    // A floating text in the field.
+    GameObject* worldCanvas = GameObject::Create("Score");
+    auto* wc = worldCanvas->AddComponent<Canvas>();
+    wc->renderMode = Canvas::RenderMode::WorldSpace;
+    wc->faceCamera = true;
+    RectTransform::Of(worldCanvas)->SetSizeDelta({400, 150});
+    worldCanvas->transform()->SetPosition({0, 3, 3});
+    GameObject* score = GameObject::Create("Text", worldCanvas);
+    RectTransform::AddStretch(score);
+    auto* st = score->AddComponent<Text>();
+    st->text = "+6";
+    st->fontSize = 120;
+    st->alignment = Text::Alignment::MiddleCenter;
+    st->color = Color(0.1f, 1, 0.2f, 1);
+
+    for (int i = 0; i < 3; ++i) Frame(0.02f);
+    Grab();
+
+    // The picture keeps the portrait shape of the reference layout.
+    EXPECT_NEAR(static_cast<float>(img_.width) / img_.height, 1080.0f / 1920.0f, 0.01f);
+    // Both sides' colours, where the camera says the boxes are.
+    const Vector2 redAt = cam->WorldToScreen(redPos, 1080, 1920), blueAt = cam->WorldToScreen(bluePos, 1080, 1920);
+    EXPECT_TRUE(IsRed(At(redAt)));
+    EXPECT_TRUE(IsBlue(At(blueAt)));
+    EXPECT_GT(Count(IsRed), 500);
+    EXPECT_GT(Count(IsBlue), 500);
+    // The red box is on the left, as the player sees the field.
+    EXPECT_LT(redAt.x, blueAt.x);
+
+    // A box's shadow darkens the ground beside it, away from the light.
+    const Vector3 dir = glm::normalize(lightObj->transform()->forward());
+    const Vector3 shadowSpot = redPos + Vector3(0, 0.75f, 0) + dir * (1.5f / -dir.y) * 0.8f;
+    const Rgb shaded = At(cam->WorldToScreen({shadowSpot.x, 0, shadowSpot.z}, 1080, 1920));
+    const Rgb open = At(cam->WorldToScreen({0, 0, -7}, 1080, 1920));
+    EXPECT_LT(Luma(shaded) + 25, Luma(open)) << "shadow " << Luma(shaded) << " open ground " << Luma(open);
+
+    // The overlay panel and the dark letters on it.
+    EXPECT_TRUE(IsYellow(At({1080 / 2 - 430, 1920 - 160})));
+    int letters = 0;
+    for (float x = 100; x < 980; x += 4)
+        for (float y = 1920 - 250; y < 1920 - 70; y += 4) letters += Luma(At({x, y})) < 80;
+    EXPECT_GT(letters, 100);
+
+    // The floating text is drawn green in the field.
+    const Vector2 scoreAt = cam->WorldToScreen({0, 3, 3}, 1080, 1920);
+    int green = 0;
+    for (float x = scoreAt.x - 150; x < scoreAt.x + 150; x += 3)
+        for (float y = scoreAt.y - 80; y < scoreAt.y + 80; y += 3) {
+            const Rgb p = At({x, y});
+            green += p.g > 180 && p.r < 120 && p.b < 120;
+        }
+    EXPECT_GT(green, 20);
+
+    // Counters that change every frame reuse the glyphs already made.
+    Frame(0.02f);
+    const int pages = platform_->renderer().fonts().pageCount();
+    for (int i = 0; i < 30; ++i) {
+        st->text = "+" + std::to_string(i % 10);
+        Frame(0.02f);
+    }
+    EXPECT_EQ(platform_->renderer().fonts().pageCount(), pages);
+}
+
+TEST_F(RenderSmokeTest, ScreenshotIsAPngOfTheLastFrame) {
+    GameObject* camObj = GameObject::Create("Cam");
+    auto* cam = camObj->AddComponent<Camera>();
+    cam->background = Color(0.2f, 0.4f, 0.8f, 1);
+    Frame(0.02f);
+    const std::string path = ::testing::TempDir() + "quillmar_shot.png";
+    ASSERT_TRUE(platform_->SaveScreenshot(path));
+    Image8 back;
+    std::string error;
+    ASSERT_TRUE(PngFile::Read(path, &back, &error)) << error;
+    EXPECT_GT(back.width, 0);
+    const unsigned char* p = &back.rgba[(static_cast<size_t>(back.height / 2) * back.width + back.width / 2) * 4];
+    EXPECT_NEAR(p[0], 51, 3);
+    EXPECT_NEAR(p[1], 102, 3);
+    EXPECT_NEAR(p[2], 204, 3);
+    EXPECT_FALSE(platform_->SaveScreenshot("/nonexistent-folder/x.png"));
+}
