@@ -95,6 +95,11 @@ int Run(const RunOptions& opt) {
         std::cerr << "quillmar: cannot start: " << e.what() << "\n";
         engine::Engine::Get().SetPlatform(nullptr);
         return 3;
+    } catch (const std::runtime_error& e) {
+        // The save store could not be read or written: stop before anything is lost.
+        std::cerr << "quillmar: " << e.what() << "\n";
+        engine::Engine::Get().SetPlatform(nullptr);
+        return 4;
     }
 
     if (!opt.screenshot.empty()) {
