@@ -32,7 +32,15 @@ constexpr float kEffectTime = 0.45f;      // the destroy effect's pieces fly out
 
 bool IsZero(const Vector3& v) { return v.x == 0 && v.y == 0 && v.z == 0; }
 
-Enemy* EnemyOf(GameObject* g) { return g ? g->GetComponent<Enemy>() : nullptr; }
+// The unit on the other side of a contact. Searched from the last component: the unit
+// template adds Enemy last, and contacts between units come by the thousand every step.
+Enemy* EnemyOf(GameObject* g) {
+    if (!g) return nullptr;
+    const auto& components = g->components();
+    for (auto it = components.rbegin(); it != components.rend(); ++it)
+        if (auto* e = dynamic_cast<Enemy*>(it->get())) return e;
+    return nullptr;
+}
 
 }  // namespace
 
@@ -177,7 +185,12 @@ void Enemy::SetActionState(EnumAction _action) {
 }
 
 void Enemy::SetActionInt(int _id) {
-    if (_animator) _animator->SetInteger(kActionState, _id);
+    if (!_animator) return;
+    // Pushers ask for Push again every step they touch the wall or a pushing teammate;
+    // writing the value it already holds would change nothing.
+    if (writtenAction_ == _id && _animator->HasParameter(kActionState)) return;
+    _animator->SetInteger(kActionState, _id);
+    writtenAction_ = _id;
 }
 
 void Enemy::SetEffectDestory(bool _isInit) {
@@ -194,7 +207,7 @@ void Enemy::SetEffectDestory(bool _isInit) {
             }
         }
         if (GameObject* fx = effectDestory.get()) {
-            DOKill(fx);
+            StopEffect();
             fx->SetActive(false);
         }
         return;
@@ -205,17 +218,24 @@ void Enemy::SetEffectDestory(bool _isInit) {
     fx->SetActive(true);
     // The pieces burst out from the unit and shrink away; the effect object itself stays
     // shown until the unit's next set-up hides it.
+    StopEffect();
     const int n = std::min(fx->transform()->childCount(), static_cast<int>(effectRest_.size()));
     for (int i = 0; i < n; ++i) {
         Transform* piece = fx->transform()->GetChild(i);
         const auto& [restPos, restScale] = effectRest_[static_cast<size_t>(i)];
-        DOKill(piece->gameObject());
         piece->SetLocalPosition(restPos);
         piece->SetLocalScale(restScale);
-        const Vector3 out = restPos * 3.0f + Vector3(0, 0.4f, 0);
-        DOLocalMove(piece, out, kEffectTime);
-        DOScale(piece, Vector3(0), kEffectTime)->SetEase(Ease::Linear);
+        effectTweens_.push_back(DOLocalMove(piece, restPos * 3.0f + Vector3(0, 0.4f, 0), kEffectTime));
+        effectTweens_.push_back(DOScale(piece, Vector3(0), kEffectTime));
+        effectTweens_.back()->SetEase(Ease::Linear);
     }
+}
+
+void Enemy::StopEffect() {
+    // By handle: killing by target would walk every tween of the field, once per piece.
+    for (auto& t : effectTweens_)
+        if (t) t->Kill();
+    effectTweens_.clear();
 }
 
 void Enemy::ShowRemoval() {
