@@ -5,8 +5,10 @@
 #include <stdexcept>
 #include <string>
 
+#include "game/ai/RobotPlayer.h"
 #include "game/core/Tower.h"
 #include "game/data/OnceData.h"
+#include "game/field/DJManager.h"
 #include "game/field/EffectScore.h"
 #include "game/ui/UIGameStart.h"
 #include "game/units/Enemy.h"
@@ -105,18 +107,19 @@ void GameManager::OnGameCamera(bool _isGameCamera) {
         const StageDate& stage = data->_StageDates[static_cast<size_t>(lv)];
         // Stages with obstacles show them in about three matches out of ten.
         if (stage.obstacle >= 0 && Random::RangeInclusive(0, 99) < 30 && ObstacObj) ObstacObj->SetActive(true);
-        // The pad interval (stage.buff) goes to the pad manager, once pads are on the field.
+        if (DJManager::Instance) DJManager::Instance->SleepTime = static_cast<float>(stage.buff);
     }
 
     const int level = data->_SaveData.Level;
     if (level == 2) {
-        mHelp = 21;  // the third lesson also places a guided pad, with the pads
+        mHelp = 21;  // the third lesson places a guided pad
+        if (DJManager::Instance) DJManager::Instance->HelpDJ();
     } else if (level == 1) {
         mHelp = 11;
     } else if (level == 0) {
         mHelp = 1;
     }
-    // The opponent AI prepares for the stage here once it plays.
+    if (RobotPlayer::Instance) RobotPlayer::Instance->OnInit();
 }
 
 MaterialPtr GameManager::GetPlayerMaterial(bool _isMy) const {

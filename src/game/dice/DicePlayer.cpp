@@ -5,10 +5,13 @@
 #include <cmath>
 #include <string>
 
+#include "game/ai/RobotPlayer.h"
 #include "game/core/CenterWall.h"
 #include "game/core/GameManager.h"
 #include "game/core/Tower.h"
 #include "game/dice/PhysicsUtil.h"
+#include "game/field/DJ.h"
+#include "game/field/DJManager.h"
 #include "game/platform/AudioManager.h"
 #include "game/platform/JniAndroid.h"
 #include "game/units/Enemy.h"
@@ -320,14 +323,28 @@ void DicePlayer::MoveStep() {
         _lastRotation = IdentityRotation();
         _lastTime = now;
         mState = EnumDiceState::Stop;
-        // The opponent AI forgets the player's aim here, once it plays.
+        if (RobotPlayer::Instance) RobotPlayer::Instance->mDiceVector = Vector3(0);
     }
 }
 
 void DicePlayer::StopStep() {
     GameManager* gm = GameManager::Instance;
 
-    // The pads the die rests on are collected here, once pads are on the field.
+    // Collect the pads it rests on: those it entered last. Taking a pad shortens the
+    // list, so walk it again until a walk takes nothing.
+    if (DJManager* pads = DJManager::Instance) {
+        for (bool took = true; took;) {
+            took = false;
+            const std::vector<DJ*> walk = pads->DJList;
+            for (DJ* pad : walk) {
+                if (pad->GetTriggerObject() != this) continue;
+                if (pad->mDjType == DJ::EnumDJType::toBig) isBig = true;
+                if (pad->mDjType == DJ::EnumDJType::toDouble) isDouble = true;
+                pad->DestroyPut();
+                took = true;
+            }
+        }
+    }
 
     Play("DiceEnd");
     SetEffectDestory(false);

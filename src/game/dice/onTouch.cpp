@@ -1,5 +1,6 @@
 #include "game/dice/onTouch.h"
 
+#include "game/ai/RobotPlayer.h"
 #include "game/core/GameManager.h"
 #include "game/dice/DicePlayer.h"
 
@@ -27,7 +28,7 @@ void onTouch::OnDrag(const engine::PointerEventData& eventData) {
     if (!isKeyDown) return;
     _secondTouch = eventData.position;
     const Vector3 aim = AimPoint(_secondTouch);
-    // The opponent AI learns the player's aim here, once it plays.
+    if (RobotPlayer::Instance) RobotPlayer::Instance->mDiceVector = aim;
     if (myPlayer) myPlayer->SetKeyDown(aim);
 }
 

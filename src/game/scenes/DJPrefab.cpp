@@ -1,0 +1,101 @@
+#include "game/scenes/DJPrefab.h"
+
+#include <string>
+
+#include "engine/Canvas.h"
+#include "engine/Image.h"
+#include "engine/ParticleBurst.h"
+#include "engine/RectTransform.h"
+#include "engine/Text.h"
+#include "game/field/DJ.h"
+
+namespace game {
+
+namespace {
+
+// A pad is one field unit square at its template scale of 1, so that a pad pulled in
+// from an edge lies just inside the field. Its trigger reaches up through a resting
+// die's lower half: a die counts as on the pad once it overlaps the square.
+constexpr float kPadSize = 1.0f;
+constexpr float kTriggerHeight = 0.4f;
+constexpr float kPixelsPerUnit = 100;
+
+const Color kIconColour{1, 0.93f, 0.35f, 1};
+const Color kIconOutline{0.35f, 0.2f, 0.05f, 1};
+
+const Prefab* Registered(const std::string& name, Prefab::Builder builder) {
+    if (const Prefab* p = PrefabLibrary::Get(name)) return p;
+    return PrefabLibrary::Register(name, std::move(builder));
+}
+
+GameObject* BuildRemovalEffect() {
+    GameObject* g = GameObject::Create("EffectDJ");
+    auto* burst = g->AddComponent<ParticleBurst>();
+    burst->color = Color(1, 0.9f, 0.4f, 1);
+    burst->endColor = Color(1, 1, 1, 0);
+    burst->count = 16;
+    burst->speed = 3.5f;
+    burst->lifetime = 0.6f;
+    burst->upward = 0.8f;
+    burst->unlit = true;
+    return g;
+}
+
+GameObject* Icon(const std::string& name, const std::string& label, GameObject* parent) {
+    GameObject* g = GameObject::Create(name, parent);
+    RectTransform::AddStretch(g);
+    auto* t = g->AddComponent<Text>();
+    t->text = label;
+    t->fontSize = 46;
+    t->bold = true;
+    t->alignment = Text::Alignment::MiddleCenter;
+    t->color = kIconColour;
+    t->outlineColor = kIconOutline;
+    t->outlineWidth = 3;
+    t->raycastTarget = false;
+    return g;
+}
+
+engine::Image* Picture(const std::string& name, GameObject* parent, const Vector2& size, const Color& c) {
+    GameObject* g = GameObject::Create(name, parent);
+    RectTransform::AddAt(g, {0.5f, 0.5f}, size, {0, 0});
+    auto* img = g->AddComponent<engine::Image>();
+    img->color = c;
+    img->raycastTarget = false;
+    return img;
+}
+
+GameObject* BuildDJ() {
+    GameObject* g = GameObject::Create("DJ");
+    auto* volume = g->AddComponent<BoxCollider>();
+    volume->SetSize(Vector3(kPadSize, kTriggerHeight, kPadSize));
+    volume->SetCenter(Vector3(0, kTriggerHeight / 2, 0));
+    volume->SetTrigger(true);
+
+    // The pad's face: a world-space canvas laid flat just above the grass.
+    GameObject* face = GameObject::Create("Face", g);
+    face->transform()->SetLocalPosition(Vector3(0, 0.015f, 0));
+    face->transform()->SetLocalRotation(Euler(90, 0, 0));
+    auto* canvas = face->AddComponent<Canvas>();
+    canvas->renderMode = Canvas::RenderMode::WorldSpace;
+    canvas->pixelsPerUnit = kPixelsPerUnit;
+    const float px = kPadSize * kPixelsPerUnit;
+    RectTransform::AddAt(face, {0.5f, 0.5f}, {px, px}, {0, 0});
+
+    auto* pad = g->AddComponent<DJ>();
+    pad->ImEffect = Picture("ImEffect", face, {px, px}, Color::White());
+    pad->ImEffect->color.a = 0.55f;
+    pad->ImBg = Picture("ImBg", face, {px * 0.84f, px * 0.84f}, Color::White());
+    pad->Imagex2 = Icon("Imagex2", "x2", face);
+    pad->ImageBig = Icon("ImageBig", "BIG", face);
+    pad->ImEffect->gameObject()->SetActive(false);
+    pad->ImageBig->SetActive(false);
+    pad->effPrefab = Registered("Quillmar/Prefab/EffectDJ", BuildRemovalEffect);
+    return g;
+}
+
+}  // namespace
+
+const Prefab* BuildDJPrefab() { return Registered("Quillmar/Prefab/DJ", BuildDJ); }
+
+}  // namespace game
