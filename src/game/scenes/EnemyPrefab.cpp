@@ -1,10 +1,10 @@
 #include "game/scenes/EnemyPrefab.h"
 
-#include <cmath>
 #include <string>
 
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "engine/ParticleBurst.h"
 #include "game/scenes/SceneValues.h"
 #include "game/units/Enemy.h"
 
@@ -69,30 +69,20 @@ MeshPtr FaceMesh() {
     return mesh;
 }
 
-MeshPtr PieceMesh() {
-    static MeshPtr mesh = Mesh::Box(Vector3(0.11f));
-    return mesh;
-}
-
-// The destroy effect: a puff of small cubes around the spot, which the unit bursts outward
-// and shrinks away when it shows the effect.
+// The destroy effect: a puff of small cubes, in the unit's side colour when it plays.
 GameObject* BuildEffect() {
     GameObject* g = GameObject::Create("EffectDestory");
-    auto mat = Material::Create("EffectDestory", Color(1.0f, 0.96f, 0.8f, 1));
-    mat->unlit = true;
-    constexpr int kPieces = 10;
-    const float pi = std::acos(-1.0f);
-    for (int i = 0; i < kPieces; ++i) {
-        const float a = 2 * pi * static_cast<float>(i) / kPieces;
-        const float y = 0.25f + 0.2f * static_cast<float>(i % 3);
-        GameObject* piece = GameObject::Create("Piece", g);
-        piece->transform()->SetLocalPosition(Vector3(std::cos(a) * 0.14f, y, std::sin(a) * 0.14f));
-        piece->transform()->SetLocalRotation(Euler(30.0f * static_cast<float>(i), 45.0f * static_cast<float>(i), 0));
-        auto* r = piece->AddComponent<MeshRenderer>();
-        r->mesh = PieceMesh();
-        r->sharedMaterial = mat;
-        r->castShadows = false;
-    }
+    g->transform()->SetLocalPosition(Vector3(0));
+    GameObject* puff = GameObject::Create("Puff", g);
+    puff->transform()->SetLocalPosition(Vector3(0, 0.45f, 0));
+    auto* burst = puff->AddComponent<ParticleBurst>();
+    burst->count = 14;
+    burst->speed = 3.5f;
+    burst->lifetime = 0.6f;
+    burst->size = 0.14f;
+    burst->gravity = 7;
+    burst->upward = 0.4f;
+    burst->endColor = Color(1, 1, 1, 0);
     return g;
 }
 

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 
+#include "engine/ParticleBurst.h"
 #include "game/core/CenterWall.h"
 #include "game/core/GameManager.h"
 #include "game/platform/AudioManager.h"
@@ -28,7 +29,6 @@ constexpr float kLookDistance = 100.0f;
 constexpr float kScaleNormal = 1.2f;
 constexpr float kScaleBig = 1.75f;
 constexpr float kHelpHideTime = 2.0f;
-constexpr float kEffectTime = 0.45f;      // the destroy effect's pieces fly out and shrink over this
 
 bool IsZero(const Vector3& v) { return v.x == 0 && v.y == 0 && v.z == 0; }
 
@@ -195,47 +195,26 @@ void Enemy::SetActionInt(int _id) {
 
 void Enemy::SetEffectDestory(bool _isInit) {
     if (_isInit) {
-        if (!effectDestory && effectDestoryPrefab) {
-            GameObject* fx = effectDestoryPrefab->Instantiate(transform()->position(), IdentityRotation());
-            effectDestory = fx;
-            effectRest_.clear();
-            if (fx) {
-                for (int i = 0; i < fx->transform()->childCount(); ++i) {
-                    Transform* piece = fx->transform()->GetChild(i);
-                    effectRest_.emplace_back(piece->localPosition(), piece->localScale());
-                }
-            }
-        }
-        if (GameObject* fx = effectDestory.get()) {
-            StopEffect();
-            fx->SetActive(false);
-        }
+        if (!effectDestory && effectDestoryPrefab)
+            effectDestory = effectDestoryPrefab->Instantiate(transform()->position(), IdentityRotation());
+        if (GameObject* fx = effectDestory.get()) fx->SetActive(false);
         return;
     }
     GameObject* fx = effectDestory.get();
     if (!fx) return;
     fx->transform()->SetPosition(transform()->position());
-    fx->SetActive(true);
-    // The pieces burst out from the unit and shrink away; the effect object itself stays
-    // shown until the unit's next set-up hides it.
-    StopEffect();
-    const int n = std::min(fx->transform()->childCount(), static_cast<int>(effectRest_.size()));
-    for (int i = 0; i < n; ++i) {
-        Transform* piece = fx->transform()->GetChild(i);
-        const auto& [restPos, restScale] = effectRest_[static_cast<size_t>(i)];
-        piece->SetLocalPosition(restPos);
-        piece->SetLocalScale(restScale);
-        effectTweens_.push_back(DOLocalMove(piece, restPos * 3.0f + Vector3(0, 0.4f, 0), kEffectTime));
-        effectTweens_.push_back(DOScale(piece, Vector3(0), kEffectTime));
-        effectTweens_.back()->SetEase(Ease::Linear);
+    auto* burst = fx->GetComponentInChildren<ParticleBurst>();
+    if (burst) {
+        if (GameManager* gm = GameManager::Instance) burst->color = gm->GetPlayerColor(isMy);
     }
-}
-
-void Enemy::StopEffect() {
-    // By handle: killing by target would walk every tween of the field, once per piece.
-    for (auto& t : effectTweens_)
-        if (t) t->Kill();
-    effectTweens_.clear();
+    // Showing the effect plays its burst; one still on show (a tutorial unit hidden and
+    // back, then removed) plays again from the start. It stays shown until the unit's
+    // next set-up hides it.
+    if (fx->activeSelf()) {
+        if (burst) burst->Play();
+    } else {
+        fx->SetActive(true);
+    }
 }
 
 void Enemy::ShowRemoval() {

@@ -101,7 +101,6 @@ private:
     void AdvanceToWall(float step);
     void MoveTo(const Vector3& position);       // moves the unit by code
     void ShowRemoval();                         // sound, "-1" text and effect
-    void StopEffect();                          // stops the effect pieces' tweens
     static float WallZ();
 
     // Roster bookkeeping: the values the indexes hold for this unit.
@@ -113,8 +112,6 @@ private:
     float indexedPower_ = 0;
     bool removed_ = false;  // released by DestroyPut since the last set-up
     int writtenAction_ = -1;  // the "ActionState" this unit last wrote
-    std::vector<std::pair<Vector3, Vector3>> effectRest_;  // effect pieces' rest position, scale
-    std::vector<TweenHandle> effectTweens_;
 };
 
 }  // namespace game

@@ -162,6 +162,13 @@ TEST_F(EnemySetUpTest, RemovalWithAndWithoutEffect) {
             EXPECT_EQ(texts[0]->transform()->position(), e->transform()->position());
         }
         EXPECT_EQ(e->effectDestory->activeSelf(), c.effect);
+        if (c.effect) {
+            auto* burst = e->effectDestory->GetComponentInChildren<ParticleBurst>();
+            ASSERT_NE(burst, nullptr);
+            EXPECT_TRUE(burst->isPlaying());
+            EXPECT_EQ(burst->color, gm->GetPlayerColor(false)) << "the puff is in the unit's side colour";
+            EXPECT_EQ(e->effectDestory->transform()->position(), e->transform()->position());
+        }
         EXPECT_FALSE(e->gameObject()->activeSelf());
         EXPECT_EQ(ObjectPool::Current().CountFree(prefab), freeBefore + 1);
         EXPECT_TRUE(roster->ThenEnemyList.empty());

@@ -15,6 +15,7 @@
 
 #include "engine/AudioSource.h"
 #include "engine/HeadlessPlatform.h"
+#include "engine/ParticleBurst.h"
 #include "engine/Resources.h"
 #include "engine/Text.h"
 #include "game/Engine.h"
