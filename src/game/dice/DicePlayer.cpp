@@ -5,6 +5,7 @@
 #include <cmath>
 #include <string>
 
+#include "engine/Image.h"
 #include "game/ai/RobotPlayer.h"
 #include "game/core/CenterWall.h"
 #include "game/core/GameManager.h"
@@ -31,18 +32,16 @@ Enemy* UnitOf(GameObject* g) {
     return nullptr;
 }
 
-// The colour of the marker's first grandchild, the ring drawn on the field.
-MeshRenderer* MarkerRing(Transform* marker) {
-    if (!marker) return nullptr;
-    Transform* child = marker->GetChild(0);
-    Transform* grandchild = child ? child->GetChild(0) : nullptr;
-    return grandchild ? grandchild->gameObject()->GetComponent<MeshRenderer>() : nullptr;
-}
-
+// The marker's first grandchild carries what is drawn on the field: a picture (Image)
+// or a model (MeshRenderer). Each marker has its own material, so colouring one leaves
+// the other dice alone.
 void SetMarkerColor(Transform* marker, const Color& c) {
-    MeshRenderer* ring = MarkerRing(marker);
-    // Each marker carries its own material, so colouring one leaves the other dice alone.
-    if (ring && ring->sharedMaterial) ring->sharedMaterial->color = c;
+    Transform* child = marker ? marker->GetChild(0) : nullptr;
+    Transform* grandchild = child ? child->GetChild(0) : nullptr;
+    if (!grandchild) return;
+    if (auto* image = grandchild->gameObject()->GetComponent<Image>()) image->color = c;
+    if (auto* ring = grandchild->gameObject()->GetComponent<MeshRenderer>())
+        if (ring->sharedMaterial) ring->sharedMaterial->color = c;
 }
 
 }  // namespace
@@ -63,6 +62,10 @@ void DicePlayer::Awake() {
         marker->SetActive(false);
     }
     _rigidbody = gameObject()->GetComponent<Rigidbody>();
+    if (_rigidbody) {
+        flightDrag_ = _rigidbody->drag();
+        flightAngularDrag_ = _rigidbody->angularDrag();
+    }
     if (!_renderer) _renderer = gameObject()->GetComponent<MeshRenderer>();
     SetEffectDestory(true);
 }
@@ -269,6 +272,10 @@ void DicePlayer::FireStep() {
     GameManager* gm = GameManager::Instance;
     _lastTime = 0;
     SetHeld(false);
+    if (_rigidbody) {
+        _rigidbody->SetDrag(flightDrag_);
+        _rigidbody->SetAngularDrag(flightAngularDrag_);
+    }
 
     if (_rigidbody && endTrans) {
         const Vector3 v = PhysicsUtil::findInitialVelocity(starPoint, endTrans->position(), height * 0.5f, 0.11f);
@@ -313,9 +320,11 @@ void DicePlayer::MoveStep() {
         _diceNumlastTime = now;
     }
 
-    if (std::fabs(rotation.x - _lastRotation.x) > _subDiff || std::fabs(rotation.z - _lastRotation.z) > _subDiff) {
+    // q and -q are the same turn; the physics may hand back either, so compare like with like.
+    const Quaternion turned = glm::dot(rotation, _lastRotation) < 0 ? -rotation : rotation;
+    if (std::fabs(turned.x - _lastRotation.x) > _subDiff || std::fabs(turned.z - _lastRotation.z) > _subDiff) {
         _lastTime = now;
-        _lastRotation = rotation;
+        _lastRotation = turned;
     }
 
     // At rest once it has lain still for 0.5 s, or its top face has held for 1.3 s.
@@ -386,6 +395,11 @@ void DicePlayer::OnCollisionEnter(const Collision& collision) {
         // Hiding the marker starts the settling.
         SetVisibleLine(false);
     }
+    // Down on the field the die bites: it stops within a short tumble. Against the wall it
+    // only loses its spin, so the bounce still carries it back into its half.
+    if (other->CompareTag("Ground") && _rigidbody) _rigidbody->SetDrag(groundDrag);
+    if ((other->CompareTag("Ground") || other->CompareTag("Wall")) && _rigidbody)
+        _rigidbody->SetAngularDrag(groundAngularDrag);
 
     if (other->CompareTag("Wall") && _rigidbody) {
         // Bounce back toward the half the die is in.

@@ -44,6 +44,12 @@ public:
     bool isDouble = false;  // a doubling pad was collected: twice the units
     bool isBig = false;     // an enlarging pad was collected: big units
 
+    // Damping of the body once it has come down on the field (the template sets them).
+    // In the air the body keeps the template's own damping, so it flies the computed
+    // arc; on the grass it bites and stops within a short tumble of where it landed.
+    float groundDrag = 0;
+    float groundAngularDrag = 0;
+
     DicePlayer();
 
     void Awake() override;
@@ -91,6 +97,8 @@ private:
     void SetHeld(bool held);
 
     bool delatePending_ = false;  // a thrown die still has to free its side's slot
+    float flightDrag_ = 0;        // the template's damping, for the flight
+    float flightAngularDrag_ = 0;
     bool delateIsMy_ = true;      // the side that threw it
 };
 

@@ -7,21 +7,26 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "engine/ParticleBurst.h"
 #include "game/dice/DicePlayer.h"
 
 namespace game {
 
 namespace {
 
-// The die's physical values. A thrown die lands about 8 units/s fast along the field and
-// spinning; a grippy, dead body stops it within a tumble or two of its aim point.
-constexpr float kSize = 1.0f;          // edge length
-constexpr float kRound = 0.1f;         // radius of the rounded edges
+// The die's physical values. In the air only a little damping, so the die flies the
+// computed arc and its spin dies down on the way; once down on the grass, strong damping
+// and a slippery body, so it slides and tumbles briefly near where it came down instead
+// of rolling on across the field (a grippy body turns its spin into long rolls).
+constexpr float kSize = 1.0f;    // edge length
+constexpr float kRound = 0.1f;   // radius of the rounded edges (the model only)
 constexpr float kMass = 1.0f;
-constexpr float kDrag = 0.05f;         // little air drag: the flight follows the computed arc
-constexpr float kAngularDrag = 0.35f;
-constexpr float kFriction = 1.0f;
-constexpr float kBounciness = 0.05f;
+constexpr float kDrag = 0.05f;
+constexpr float kAngularDrag = 0.6f;
+constexpr float kGroundDrag = 0.8f;
+constexpr float kGroundAngularDrag = 0.8f;
+constexpr float kFriction = 0.2f;
+constexpr float kBounciness = 0.0f;
 constexpr float kRollingFriction = 0.02f;
 
 constexpr float kPipRadius = 0.085f;
@@ -154,9 +159,19 @@ GameObject* BuildMarker() {
     return g;
 }
 
+// A puff of pale cubes where the die ends. The die shows it at scale 3, so the sizes
+// here are a third of what the player sees.
 GameObject* BuildBurst() {
     GameObject* g = GameObject::Create("DiceEffect");
-    // The burst effect is filled in with the renderer's particle component.
+    auto* burst = g->AddComponent<ParticleBurst>();
+    burst->color = Color(1, 0.97f, 0.85f, 1);
+    burst->endColor = Color(1, 1, 1, 0);
+    burst->count = 16;
+    burst->speed = 1.3f;
+    burst->lifetime = 0.6f;
+    burst->size = 0.07f;
+    burst->gravity = 2;
+    burst->upward = 0.6f;
     return g;
 }
 
@@ -198,6 +213,8 @@ GameObject* BuildDice() {
 
     auto* die = g->AddComponent<DicePlayer>();
     die->_renderer = renderer;
+    die->groundDrag = kGroundDrag;
+    die->groundAngularDrag = kGroundAngularDrag;
     die->linePrefab = LinePrefab();
     die->endPrefab = MarkerPrefab();
     die->effectDestoryPrefab = BurstPrefab();
