@@ -100,11 +100,9 @@ void DicePlayer::SetHeld(bool held) {
     if (!_rigidbody) return;
     // The tower holds the die at the launch point: nothing pushes it off while it is
     // aimed, and it keeps still however long the player takes.
+    _rigidbody->SetVelocity(Vector3(0));
+    _rigidbody->SetAngularVelocity(Vector3(0));
     if (_rigidbody->isKinematic() != held) _rigidbody->SetKinematic(held);
-    if (!held) {
-        _rigidbody->SetVelocity(Vector3(0));
-        _rigidbody->SetAngularVelocity(Vector3(0));
-    }
 }
 
 void DicePlayer::SetKeyDown(const Vector3& _endPosition) {
