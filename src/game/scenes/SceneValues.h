@@ -13,7 +13,7 @@ inline constexpr float kFloorThickness = 1.0f;
 // faces never touch through it (Bullet's contact margins would let opposing front rows
 // "meet" through a thin wall and destroy each other).
 inline constexpr float kWallThickness = 0.8f;
-inline constexpr float kWallHeight = 1.1f;
+inline constexpr float kWallHeight = 0.7f;
 
 // Low rails along the long sides hold crowds about as a real crowd holds together: they
 // stop units only (dice fly over them) and are low enough to step over when pushed hard.
