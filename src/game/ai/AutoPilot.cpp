@@ -53,6 +53,12 @@ void AutoPilot::FixedUpdate() {
             break;
         case Phase::Pairing:
             if (now >= pairingEnds_) {
+                // A fresh save starts with the guided lessons, in which touches are ignored.
+                // The pilot closes the lesson at once, as a player may with its close button.
+                if (gm->mHelp > 0) {
+                    gm->mHelp = 0;
+                    LogInfo("autoplay closes the tutorial");
+                }
                 gm->isPause = false;
                 matchStart_ = now;
                 nextThrowAt_ = now;

@@ -1,7 +1,7 @@
 #pragma once
 // Plays whole matches without a person: does what the main menu and the matching screen
 // do around a match (apply the upgrade levels, build the preview army, set the match up,
-// end the pairing after 3 s), and throws the player's dice through the touch surface's
+// end the pairing after 3 s, close the tutorial of a fresh save), and throws the player's dice through the touch surface's
 // pointer events, the way a finger would: press, drag, lift. After each match it prints
 // one JSON line; with several matches it reloads the game scene between them, as after a
 // result, and ends with a summary line.
