@@ -17,11 +17,22 @@ jobs=$(nproc 2>/dev/null || echo 2)
 
 QUILLMAR_WITH_TEST_TOOLS=1 bash scripts/deps.sh
 bash scripts/build.sh release
-ctest --test-dir build --output-on-failure -j"$jobs"
+
+# The render smoke test needs a display: without one, the tests run on a virtual X
+# server with Mesa's software renderer.
+display=()
+if [ -z "${DISPLAY:-}" ] && command -v xvfb-run >/dev/null; then
+  display=(xvfb-run -a -s "-screen 0 1280x1024x24")
+fi
+export LIBGL_ALWAYS_SOFTWARE=1
+
+"${display[@]}" ctest --test-dir build --output-on-failure -j"$jobs"
 
 if [ "$sanitize" = 1 ]; then
   bash scripts/build.sh sanitize
+  # Leaks inside the system's GL driver, X and font libraries are theirs, not ours.
   ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
+  LSAN_OPTIONS=suppressions="$PWD/scripts/lsan.supp":print_suppressions=0 \
   UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-    ctest --test-dir build-sanitize --output-on-failure -j"$jobs"
+    "${display[@]}" ctest --test-dir build-sanitize --output-on-failure -j"$jobs"
 fi

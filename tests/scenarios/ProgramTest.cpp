@@ -1,0 +1,117 @@
+// The program as a user runs it: options, exit codes and the autoplay report.
+#include <gtest/gtest.h>
+#include <stdlib.h>
+#include <sys/wait.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+namespace {
+
+struct Outcome {
+    int code = -1;
+    std::string out;
+};
+
+Outcome RunProgram(const std::string& args) {
+    // stderr joins stdout so the log lines can be read too.
+    const std::string cmd = std::string(QUILLMAR_BINARY) + " " + args + " 2>&1";
+    Outcome o;
+    FILE* p = ::popen(cmd.c_str(), "r");
+    if (!p) return o;
+    std::array<char, 4096> buf{};
+    size_t n;
+    while ((n = std::fread(buf.data(), 1, buf.size(), p)) > 0) o.out.append(buf.data(), n);
+    const int status = ::pclose(p);
+    o.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return o;
+}
+
+class ProgramTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string tmpl = (std::filesystem::temp_directory_path() / "quillmar-prog-XXXXXX").string();
+        ASSERT_TRUE(::mkdtemp(tmpl.data()));
+        dir = tmpl;
+    }
+    void TearDown() override { std::filesystem::remove_all(dir); }
+    void WriteRecord(const std::filesystem::path& folder, int level) {
+        std::filesystem::create_directories(folder);
+        std::ofstream(folder / "QuillmarSave")
+            << R"({"mGold":0,"mTrophy":0,"myPlayerName":"Player","ArrShopEnemy":[3,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0],"myStarNumLv":0,"myStarPowerLv":0,"Level":)"
+            << level << R"(,"mPowerWave":0})";
+    }
+    static std::string JsonLines(const std::string& out) {
+        std::istringstream in(out);
+        std::string line, json;
+        while (std::getline(in, line))
+            if (!line.empty() && line[0] == '{') json += line + "\n";
+        return json;
+    }
+    std::filesystem::path dir;
+};
+
+TEST_F(ProgramTest, HeadlessStartUpLoadsTheGameSceneAfterTwoSeconds) {
+    const Outcome o = RunProgram("--headless --seconds 3 --save-dir " + dir.string());
+    EXPECT_EQ(o.code, 0) << o.out;
+    EXPECT_NE(o.out.find("loading \"QuillmarScene\" after 2.02 s"), std::string::npos) << o.out;
+    EXPECT_NE(o.out.find("scene \"QuillmarScene\" loaded"), std::string::npos);
+    EXPECT_TRUE(std::filesystem::exists(dir / "QuillmarSave"));  // the first run stores its record
+}
+
+TEST_F(ProgramTest, BadOptionsGetUsageAndCodeTwo) {
+    for (const char* args : {"--bogus", "--frames abc", "--matches 0"}) {
+        const Outcome o = RunProgram(args);
+        EXPECT_EQ(o.code, 2) << args;
+        EXPECT_NE(o.out.find("Usage"), std::string::npos) << args;
+    }
+    const Outcome help = RunProgram("--help");
+    EXPECT_EQ(help.code, 0);
+    EXPECT_NE(help.out.find("--autoplay"), std::string::npos);
+}
+
+TEST_F(ProgramTest, AutoplayReportsTheSameMatchForTheSameSeed) {
+    WriteRecord(dir / "a", 3);
+    WriteRecord(dir / "b", 3);
+    const Outcome a = RunProgram("--headless --autoplay --quiet --seed 7 --save-dir " + (dir / "a").string());
+    const Outcome b = RunProgram("--headless --autoplay --quiet --seed 7 --save-dir " + (dir / "b").string());
+    EXPECT_EQ(a.code, 0) << a.out;
+    const std::string lines = JsonLines(a.out);
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), '\n'), 1) << a.out;
+    EXPECT_NE(lines.find("\"outcome\":\""), std::string::npos);
+    EXPECT_EQ(lines, JsonLines(b.out));
+}
+
+TEST_F(ProgramTest, SeveralMatchesEndWithASummary) {
+    WriteRecord(dir, 3);
+    const Outcome o = RunProgram("--headless --autoplay --quiet --matches 3 --seed 3 --save-dir " + dir.string());
+    EXPECT_EQ(o.code, 0) << o.out;
+    const std::string lines = JsonLines(o.out);
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), '\n'), 4) << o.out;
+    EXPECT_NE(lines.find("\"summary\":true"), std::string::npos);
+    // Each finished match counted on the record, as the result screen would.
+    std::ifstream rec(dir / "QuillmarSave");
+    std::string text((std::istreambuf_iterator<char>(rec)), std::istreambuf_iterator<char>());
+    EXPECT_NE(text.find("\"Level\":5"), std::string::npos) << text;
+}
+
+TEST_F(ProgramTest, BrokenTableStopsStartUpNamingItAndKeepsTheSave) {
+    // A copy of the shipped assets with one table broken.
+    const auto assets = dir / "assets";
+    std::filesystem::copy(QUILLMAR_SOURCE_ASSETS, assets, std::filesystem::copy_options::recursive);
+    std::ofstream(assets / "Quillmar/Config/ShopDate.json") << "[{\"ShopName\": ";
+    WriteRecord(dir / "save", 4);
+    const Outcome o = RunProgram("--headless --seconds 3 --assets " + assets.string() + " --save-dir " +
+                                 (dir / "save").string());
+    EXPECT_EQ(o.code, 3);
+    EXPECT_NE(o.out.find("Quillmar/Config/ShopDate"), std::string::npos) << o.out;
+    std::ifstream rec(dir / "save/QuillmarSave");
+    std::string text((std::istreambuf_iterator<char>(rec)), std::istreambuf_iterator<char>());
+    EXPECT_NE(text.find("\"Level\":4"), std::string::npos);
+}
+
+}  // namespace
