@@ -107,9 +107,13 @@ Field BuildMatch(int count) {
 }
 
 void Report(benchmark::State& state, const Field& f) {
-    int pushing = 0, running = 0;
+    int pushing = 0, running = 0, sunk = 0, fought = 0;
     for (Enemy* e : f.units) {
-        if (!e->gameObject()->activeSelf()) continue;
+        if (!e->gameObject()->activeSelf()) {
+            // Removed: below the field it sank off an edge, else it met an enemy.
+            (e->transform()->position().y < -0.9f ? sunk : fought) += 1;
+            continue;
+        }
         pushing += e->mActionState == Enemy::EnumAction::Push;
         running += e->mActionState == Enemy::EnumAction::Run;
     }
@@ -117,6 +121,8 @@ void Report(benchmark::State& state, const Field& f) {
                                                   EnemyManager::Instance->ThenEnemyList.size());
     state.counters["pushing"] = pushing;
     state.counters["running"] = running;
+    state.counters["sunk"] = sunk;
+    state.counters["fought"] = fought;
     state.counters["wallZ"] = f.wall->transform()->position().z;
     if (f.wall->outcome() != 0) state.SkipWithError("the match ended during the run");
 }
@@ -204,6 +210,11 @@ void CrowdCount(benchmark::State& state) {
         roster->MarkUnitsMoved();  // as after a step: the grid is built again
         for (Enemy* e : roster->MyEnemyList) e->SetAround();
     }
+    // The work per unit follows the crowd's density around it, not the number of units.
+    double around = 0;
+    for (Enemy* e : roster->MyEnemyList) around += e->mAround;
+    state.counters["units"] = static_cast<double>(roster->MyEnemyList.size());
+    state.counters["meanAround"] = roster->MyEnemyList.empty() ? 0 : around / roster->MyEnemyList.size();
     GameManager::Instance = nullptr;
     engine::Engine::Reset();
 }

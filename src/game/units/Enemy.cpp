@@ -111,9 +111,11 @@ void Enemy::SetIsMy(bool _isMy, bool _isBig, int _EnemyType) {
         skinId = gm ? gm->Side(isMy).mEnemyID : 0;
         SetLookAtWall();
     } else {
-        // Display only: no list, no effect, never moves.
+        // Display only: no list, no effect, never moves. A reused unit hides the effect of
+        // its last removal, as a fresh one has none on show.
         isInGameUI = true;
         if (roster && listed_) roster->Unlist(this);
+        if (GameObject* fx = effectDestory.get()) fx->SetActive(false);
     }
 
     const float scale = isBig ? kScaleBig : kScaleNormal;
@@ -157,7 +159,6 @@ void Enemy::SetIsSideUP() {
     // The player's half is the one with the smaller z; a unit level with the wall counts
     // as standing in the player's half.
     const bool camp = isMy ? (z <= wz) : (z > wz);
-    if (camp == isMyCamp) return;
     isMyCamp = camp;
     if (listed_ && indexedCamp_ != camp)
         if (EnemyManager* roster = EnemyManager::Instance) roster->Reindex(this);
