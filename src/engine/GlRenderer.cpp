@@ -6,6 +6,8 @@
 #include <cmath>
 #include <cstring>
 #include <glm/gtc/matrix_transform.hpp>
+#include <string>
+#include <tuple>
 #include <unordered_map>
 #include <vector>
 
@@ -31,104 +33,96 @@ namespace engine {
 
 namespace {
 
+// Lighting is worked out per vertex (Lambert, ambient and a soft highlight): the
+// models are low-poly and lit by one distant light, so it looks the same, and it keeps
+// the per-pixel work small enough for software renderers. Only the shadow lookup and
+// the texture are per pixel.
 const char* kLitVS = R"(#version 330 core
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec4 aColor;
 layout(location = 3) in vec2 aUv;
-uniform mat4 uModel;
-uniform mat3 uNormalMat;
+// Per instance: where the mesh stands and its material colour. Lines and particles
+// come with world positions and leave these arrays off (identity, white).
+layout(location = 4) in mat4 iModel;
+layout(location = 8) in mat3 iNormal;
+layout(location = 11) in vec4 iColor;
 uniform mat4 uViewProj;
-uniform mat4 uLightVP;
-out vec3 vNormal;
-out vec4 vColor;
-out vec2 vUv;
-out vec3 vWorld;
-out vec4 vLight;
-void main() {
-    vec4 w = uModel * vec4(aPos, 1.0);
-    vWorld = w.xyz;
-    vNormal = uNormalMat * aNormal;
-    vColor = aColor;
-    vUv = aUv;
-    vLight = uLightVP * w;
-    gl_Position = uViewProj * w;
-}
-)";
-
-const char* kLitFS = R"(#version 330 core
-in vec3 vNormal;
-in vec4 vColor;
-in vec2 vUv;
-in vec3 vWorld;
-in vec4 vLight;
-uniform vec4 uColor;
-uniform int uUnlit;
-uniform int uUseTex;
-uniform sampler2D uTex;
-uniform sampler2DShadow uShadow;
-uniform int uShadowOn;
+uniform mat4 uLightVP;  // orthographic: no divide needed
 uniform vec3 uLightDir;
 uniform vec3 uLightColor;
 uniform vec3 uAmbient;
 uniform vec3 uCamPos;
 uniform float uGloss;
-uniform float uShadowTexel;
-out vec4 fragColor;
-float Shadow(float ndl) {
-    if (uShadowOn == 0) return 1.0;
-    vec3 p = vLight.xyz / vLight.w * 0.5 + 0.5;
-    if (p.z >= 1.0) return 1.0;
-    float bias = 0.0015 + 0.003 * (1.0 - ndl);
-    float s = 0.0;
-    for (int y = -1; y <= 1; ++y)
-        for (int x = -1; x <= 1; ++x)
-            s += texture(uShadow, vec3(p.xy + vec2(x, y) * uShadowTexel, p.z - bias));
-    return s / 9.0;
-}
+uniform int uUnlit;
+// The two colours a point can have, in the light and in shadow (shadowed parts keep
+// some light so that they still read as coloured); the pixel picks between them.
+out vec3 vLitColor;
+out vec3 vShadowColor;
+out float vAlpha;
+out vec3 vLight;
+out vec2 vUv;
 void main() {
-    vec4 base = vColor * uColor;
-    if (uUseTex == 1) base *= texture(uTex, vUv);
-    if (uUnlit == 1) { fragColor = base; return; }
-    vec3 n = normalize(vNormal);
-    if (!gl_FrontFacing) n = -n;
+    vec4 w = iModel * vec4(aPos, 1.0);
+    vec4 base = aColor * iColor;
+    vAlpha = base.a;
+    vUv = aUv;
+    gl_Position = uViewProj * w;
+    vec3 n = normalize(iNormal * aNormal);
     vec3 l = -uLightDir;
     float ndl = max(dot(n, l), 0.0);
-    float sh = ndl > 0.0 ? Shadow(ndl) : 1.0;
-    // Shadowed parts keep some of the light so that they still read as coloured.
-    float lit = ndl * mix(0.35, 1.0, sh);
-    vec3 v = normalize(uCamPos - vWorld);
-    vec3 h = normalize(v + l);
-    float spec = pow(max(dot(n, h), 0.0), 8.0 + 56.0 * uGloss) * uGloss * 0.6 * sh;
-    vec3 rgb = base.rgb * (uAmbient + uLightColor * lit) + uLightColor * spec;
-    fragColor = vec4(rgb, base.a);
+    vec3 h = normalize(normalize(uCamPos - w.xyz) + l);
+    float spec = pow(max(dot(n, h), 0.0), 8.0 + 56.0 * uGloss) * uGloss * 0.6 * step(0.0001, ndl);
+    vec3 direct = uLightColor * ndl;
+    vLitColor = base.rgb * (uAmbient + direct) + uLightColor * spec;
+    vShadowColor = base.rgb * (uAmbient + direct * 0.35);
+    if (uUnlit == 1) {
+        vLitColor = base.rgb;
+        vShadowColor = base.rgb;
+    }
+    // The depth bias grows where the light grazes the surface.
+    vec3 p = (uLightVP * w).xyz * 0.5 + 0.5;
+    vLight = vec3(p.xy, p.z - (0.0015 + 0.003 * (1.0 - ndl)));
+}
+)";
+
+// Built four times, with SHADOWS and TEXTURED 0 or 1: software renderers pay for both
+// sides of a branch, so each variant holds only the lookups it needs.
+const char* kLitFS = R"(
+in vec3 vLitColor;
+in vec3 vShadowColor;
+in float vAlpha;
+in vec3 vLight;
+in vec2 vUv;
+uniform sampler2D uTex;
+uniform sampler2DShadow uShadow;
+out vec4 fragColor;
+void main() {
+#if SHADOWS
+    // One filtered compare (four depth texels blended): on a software renderer every
+    // further tap over the whole field costs milliseconds. Beyond the far end of the
+    // map nothing is in shadow.
+    float sh = mix(texture(uShadow, vLight), 1.0, step(1.0, vLight.z));
+    vec4 c = vec4(mix(vShadowColor, vLitColor, sh), vAlpha);
+#else
+    vec4 c = vec4(vLitColor, vAlpha);
+#endif
+#if TEXTURED
+    c *= texture(uTex, vUv);
+#endif
+    fragColor = c;
 }
 )";
 
 const char* kDepthVS = R"(#version 330 core
 layout(location = 0) in vec3 aPos;
-uniform mat4 uMVP;
-void main() { gl_Position = uMVP * vec4(aPos, 1.0); }
+layout(location = 4) in mat4 iModel;
+uniform mat4 uLightVP;
+void main() { gl_Position = uLightVP * iModel * vec4(aPos, 1.0); }
 )";
 
 const char* kDepthFS = R"(#version 330 core
 void main() {}
-)";
-
-const char* kBlitVS = R"(#version 330 core
-out vec2 vUv;
-void main() {
-    vec2 p = vec2((gl_VertexID & 1) * 2.0, (gl_VertexID >> 1) * 2.0);
-    vUv = p;
-    gl_Position = vec4(p * 2.0 - 1.0, 0.0, 1.0);
-}
-)";
-
-const char* kBlitFS = R"(#version 330 core
-in vec2 vUv;
-uniform sampler2D uTex;
-out vec4 fragColor;
-void main() { fragColor = vec4(texture(uTex, vUv).rgb, 1.0); }
 )";
 
 // Interleaved vertex of every 3D mesh: position, normal, colour, uv.
@@ -167,8 +161,65 @@ struct DrawEntry {
     GpuMesh* gpu;
     glm::mat4 model;
     const Material* material;
-    float depth;  // distance along the camera's view, for sorting translucent meshes
+    unsigned texture;  // 0: none
+    float depth;       // distance along the camera's view, for sorting translucent meshes
+    bool mirrored;     // a negative scale turns the triangles' winding round
 };
+
+// What one drawn copy of a mesh carries: meshes that share a mesh and a look are drawn
+// in one instanced call, which matters most on software renderers, where every call
+// costs as much as thousands of triangles.
+struct Instance {
+    float model[16];
+    float normal[9];
+    float color[4];
+};
+
+Instance MakeInstance(const glm::mat4& model, const Color& c) {
+    Instance in;
+    const glm::mat3 n = glm::transpose(glm::inverse(glm::mat3(model)));
+    std::memcpy(in.model, &model[0][0], sizeof in.model);
+    std::memcpy(in.normal, &n[0][0], sizeof in.normal);
+    in.color[0] = c.r;
+    in.color[1] = c.g;
+    in.color[2] = c.b;
+    in.color[3] = c.a;
+    return in;
+}
+
+// Points the per-instance attributes of the bound vertex array at `first` in the
+// instance buffer.
+void PointInstances(GLuint buffer, size_t first) {
+    glBindBuffer(GL_ARRAY_BUFFER, buffer);
+    const size_t base = first * sizeof(Instance);
+    constexpr GLsizei stride = sizeof(Instance);
+    for (int c = 0; c < 4; ++c)
+        glVertexAttribPointer(4 + c, 4, GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<void*>(base + offsetof(Instance, model) + sizeof(float) * 4 * c));
+    for (int c = 0; c < 3; ++c)
+        glVertexAttribPointer(8 + c, 3, GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<void*>(base + offsetof(Instance, normal) + sizeof(float) * 3 * c));
+    glVertexAttribPointer(11, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(base + offsetof(Instance, color)));
+}
+
+void EnableInstanceArrays() {
+    for (int loc = 4; loc <= 11; ++loc) {
+        glEnableVertexAttribArray(loc);
+        glVertexAttribDivisor(loc, 1);
+    }
+}
+
+// Lines and particles carry world positions: identity placement, white.
+void SetIdentityInstance() {
+    glVertexAttrib4f(4, 1, 0, 0, 0);
+    glVertexAttrib4f(5, 0, 1, 0, 0);
+    glVertexAttrib4f(6, 0, 0, 1, 0);
+    glVertexAttrib4f(7, 0, 0, 0, 1);
+    glVertexAttrib3f(8, 1, 0, 0);
+    glVertexAttrib3f(9, 0, 1, 0);
+    glVertexAttrib3f(10, 0, 0, 1);
+    glVertexAttrib4f(11, 1, 1, 1, 1);
+}
 
 const Material& DefaultMaterial() {
     static const Material m("Default", Color::White());
@@ -178,16 +229,22 @@ const Material& DefaultMaterial() {
 }  // namespace
 
 struct GlRenderer::Impl {
-    GlProgram lit, depth, blit;
+    // The lit program without and with shadows, and its hot uniform locations.
+    struct Lit {
+        GlProgram program;
+        int uUnlit = -1, uGloss = -1;
+    } lit[2][2];  // [shadows][textured]
+    GlProgram depth;
     // Hot uniform locations of the lit program.
-    int uModel = -1, uNormalMat = -1, uColor = -1, uUnlit = -1, uUseTex = -1, uGloss = -1;
+    GLuint instanceVbo = 0;
+    size_t instanceCapacity = 0;
+    std::vector<Instance> instances;
 
     std::unordered_map<const Mesh*, GpuMesh> meshes;
     unsigned long long frame = 0;
 
     GLuint dynVao = 0, dynVbo = 0;
     size_t dynCapacity = 0;
-    GLuint emptyVao = 0;
 
     // The off-screen picture.
     GLuint fbo = 0, colorTex = 0, depthRb = 0;
@@ -196,7 +253,7 @@ struct GlRenderer::Impl {
 
     // The shadow map.
     GLuint shadowFbo = 0, shadowTex = 0;
-    static constexpr int kShadowSize = 2048;
+    static constexpr int kShadowSize = 512;
 
     std::vector<Vertex> scratch;
     std::vector<ParticleBurst::Particle> particles;
@@ -207,9 +264,9 @@ struct GlRenderer::Impl {
             glDeleteBuffers(1, &g.vbo);
             glDeleteBuffers(1, &g.ibo);
         }
+        glDeleteBuffers(1, &instanceVbo);
         glDeleteVertexArrays(1, &dynVao);
         glDeleteBuffers(1, &dynVbo);
-        glDeleteVertexArrays(1, &emptyVao);
         glDeleteFramebuffers(1, &fbo);
         glDeleteTextures(1, &colorTex);
         glDeleteRenderbuffers(1, &depthRb);
@@ -250,6 +307,7 @@ struct GlRenderer::Impl {
         glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(idx.size() * sizeof(unsigned)), idx.data(),
                      GL_STATIC_DRAW);
         SetVertexLayout();
+        EnableInstanceArrays();
         glBindVertexArray(0);
         g.count = static_cast<GLsizei>(idx.size());
         return &g;
@@ -328,26 +386,28 @@ std::unique_ptr<GlRenderer> GlRenderer::Create(std::string* error) {
 
 bool GlRenderer::Init(std::string* error) {
     Impl& d = *impl_;
-    if (!d.lit.Build(kLitVS, kLitFS, error) || !d.depth.Build(kDepthVS, kDepthFS, error) ||
-        !d.blit.Build(kBlitVS, kBlitFS, error))
-        return false;
-    d.uModel = d.lit.Location("uModel");
-    d.uNormalMat = d.lit.Location("uNormalMat");
-    d.uColor = d.lit.Location("uColor");
-    d.uUnlit = d.lit.Location("uUnlit");
-    d.uUseTex = d.lit.Location("uUseTex");
-    d.uGloss = d.lit.Location("uGloss");
-    d.lit.Use();
-    d.lit.Set("uTex", 0);
-    d.lit.Set("uShadow", 1);
+    for (int shadows = 0; shadows < 2; ++shadows) {
+        for (int textured = 0; textured < 2; ++textured) {
+            Impl::Lit& l = d.lit[shadows][textured];
+            const std::string fs = std::string("#version 330 core\n#define SHADOWS ") + (shadows ? "1" : "0") +
+                                   "\n#define TEXTURED " + (textured ? "1" : "0") + kLitFS;
+            if (!l.program.Build(kLitVS, fs.c_str(), error)) return false;
+            l.uUnlit = l.program.Location("uUnlit");
+            l.uGloss = l.program.Location("uGloss");
+            l.program.Use();
+            l.program.Set("uTex", 0);
+            l.program.Set("uShadow", 1);
+        }
+    }
+    if (!d.depth.Build(kDepthVS, kDepthFS, error)) return false;
 
+    glGenBuffers(1, &d.instanceVbo);
     glGenVertexArrays(1, &d.dynVao);
     glGenBuffers(1, &d.dynVbo);
     glBindVertexArray(d.dynVao);
     glBindBuffer(GL_ARRAY_BUFFER, d.dynVbo);
     SetVertexLayout();
     glBindVertexArray(0);
-    glGenVertexArrays(1, &d.emptyVao);
 
     glGenTextures(1, &d.shadowTex);
     glBindTexture(GL_TEXTURE_2D, d.shadowTex);
@@ -414,29 +474,66 @@ void GlRenderer::RenderFrame(int width, int height, float dt) {
     if (cam && options.scene) {
         // Sort the renderers into opaque and translucent draws.
         std::vector<DrawEntry> opaque, translucent;
-        Vector3 sceneMin(1e30f), sceneMax(-1e30f);
+        Vector3 sceneMin(1e30f), sceneMax(-1e30f), casterMin(1e30f), casterMax(-1e30f);
         for (MeshRenderer* mr : engine.FindObjectsOfType<MeshRenderer>()) {
             if (!mr->enabled || !mr->mesh || mr->mesh->positions.empty() || mr->mesh->indices.empty()) continue;
             const Material* mat = mr->sharedMaterial ? mr->sharedMaterial.get() : &DefaultMaterial();
             if (mat->color.a <= 0.002f) continue;
-            DrawEntry e{mr, d.Upload(mr->mesh), mr->transform()->localToWorldMatrix(), mat, 0};
+            const unsigned tex = mat->texture.empty() ? 0 : textures_->Get(mat->texture).id;
+            DrawEntry e{mr, d.Upload(mr->mesh), mr->transform()->localToWorldMatrix(), mat, tex, 0, false};
+            e.mirrored = glm::determinant(glm::mat3(e.model)) < 0;
             if (e.gpu->count == 0) continue;
-            const Vector3 centre = Vector3(e.model * glm::vec4((mr->mesh->boundsMin + mr->mesh->boundsMax) * 0.5f, 1));
+            const Mesh& mesh = *mr->mesh;
+            const Vector3 centre = Vector3(e.model * glm::vec4((mesh.boundsMin + mesh.boundsMax) * 0.5f, 1));
             e.depth = glm::dot(centre - camPos, camFwd);
             // Very large pieces (a backdrop) would spread the shadow map thin: they take
             // shadows but do not size the map.
-            const Vector3 ext = mr->mesh->boundsMax - mr->mesh->boundsMin;
+            const Vector3 ext = mesh.boundsMax - mesh.boundsMin;
             if (glm::length(Vector3(e.model * glm::vec4(ext, 0))) < 120) {
+                const bool caster = mr->castShadows && !mat->unlit && mat->color.a >= 0.999f;
                 for (int c = 0; c < 8; ++c) {
-                    const Vector3 corner((c & 1) ? mr->mesh->boundsMax.x : mr->mesh->boundsMin.x,
-                                         (c & 2) ? mr->mesh->boundsMax.y : mr->mesh->boundsMin.y,
-                                         (c & 4) ? mr->mesh->boundsMax.z : mr->mesh->boundsMin.z);
+                    const Vector3 corner((c & 1) ? mesh.boundsMax.x : mesh.boundsMin.x,
+                                         (c & 2) ? mesh.boundsMax.y : mesh.boundsMin.y,
+                                         (c & 4) ? mesh.boundsMax.z : mesh.boundsMin.z);
                     const Vector3 w = Vector3(e.model * glm::vec4(corner, 1));
                     sceneMin = glm::min(sceneMin, w);
                     sceneMax = glm::max(sceneMax, w);
+                    if (caster) {
+                        casterMin = glm::min(casterMin, w);
+                        casterMax = glm::max(casterMax, w);
+                    }
                 }
             }
             (mat->color.a < 0.999f ? translucent : opaque).push_back(e);
+        }
+        // Opaque draws that share a mesh and a look become one instanced call.
+        auto lookKey = [](const DrawEntry& e) {
+            return std::make_tuple(e.gpu, e.mirrored, e.texture, e.material->unlit, e.material->glossiness);
+        };
+        std::stable_sort(opaque.begin(), opaque.end(),
+                         [&](const DrawEntry& a, const DrawEntry& b) { return lookKey(a) < lookKey(b); });
+        std::sort(translucent.begin(), translucent.end(),
+                  [](const DrawEntry& a, const DrawEntry& b) { return a.depth > b.depth; });
+
+        // One instance buffer for the frame: the opaque copies, then the shadow casters,
+        // then the translucent ones.
+        d.instances.clear();
+        for (const DrawEntry& e : opaque) d.instances.push_back(MakeInstance(e.model, e.material->color));
+        std::vector<const DrawEntry*> casters;
+        for (const DrawEntry& e : opaque)
+            if (e.renderer->castShadows && !e.material->unlit) casters.push_back(&e);
+        const size_t casterBase = d.instances.size();
+        for (const DrawEntry* e : casters) d.instances.push_back(MakeInstance(e->model, e->material->color));
+        const size_t translucentBase = d.instances.size();
+        for (const DrawEntry& e : translucent) d.instances.push_back(MakeInstance(e.model, e.material->color));
+        if (!d.instances.empty()) {
+            glBindBuffer(GL_ARRAY_BUFFER, d.instanceVbo);
+            const size_t bytes = d.instances.size() * sizeof(Instance);
+            if (bytes > d.instanceCapacity) {
+                d.instanceCapacity = std::max(bytes, d.instanceCapacity * 2);
+                glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(d.instanceCapacity), nullptr, GL_STREAM_DRAW);
+            }
+            glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), d.instances.data());
         }
 
         // The light.
@@ -450,20 +547,28 @@ void GlRenderer::RenderFrame(int width, int height, float dt) {
         }
 
         glm::mat4 lightVP(1);
-        const bool shadows = options.shadows && light && sceneMax.x >= sceneMin.x;
+        const bool shadows = options.shadows && light && casterMax.x >= casterMin.x && !casters.empty();
         if (shadows) {
             const Vector3 centre = (sceneMin + sceneMax) * 0.5f;
             const float radius = std::max(glm::length(sceneMax - sceneMin) * 0.5f, 1.0f);
             const Vector3 up = std::abs(lightDir.y) > 0.99f ? Vector3(0, 0, 1) : Vector3(0, 1, 0);
             const glm::mat4 lightView = glm::lookAt(centre - lightDir * radius * 2.0f, centre, up);
-            // Fit the map to the scene's box as the light sees it.
+            // Across the light, the map covers what casts shadows (nothing outside it can
+            // be shadowed); along it, the whole scene, so every receiver is compared.
             Vector3 lo(1e30f), hi(-1e30f);
             for (int c = 0; c < 8; ++c) {
-                const Vector3 corner((c & 1) ? sceneMax.x : sceneMin.x, (c & 2) ? sceneMax.y : sceneMin.y,
-                                     (c & 4) ? sceneMax.z : sceneMin.z);
+                const Vector3 corner((c & 1) ? casterMax.x : casterMin.x, (c & 2) ? casterMax.y : casterMin.y,
+                                     (c & 4) ? casterMax.z : casterMin.z);
                 const Vector3 p = Vector3(lightView * glm::vec4(corner, 1));
                 lo = glm::min(lo, p);
                 hi = glm::max(hi, p);
+            }
+            for (int c = 0; c < 8; ++c) {
+                const Vector3 corner((c & 1) ? sceneMax.x : sceneMin.x, (c & 2) ? sceneMax.y : sceneMin.y,
+                                     (c & 4) ? sceneMax.z : sceneMin.z);
+                const float z = (lightView * glm::vec4(corner, 1)).z;
+                lo.z = std::min(lo.z, z);
+                hi.z = std::max(hi.z, z);
             }
             lightVP = glm::ortho(lo.x, hi.x, lo.y, hi.y, -hi.z - 1.0f, -lo.z + 1.0f) * lightView;
 
@@ -472,19 +577,28 @@ void GlRenderer::RenderFrame(int width, int height, float dt) {
             glClear(GL_DEPTH_BUFFER_BIT);
             glEnable(GL_DEPTH_TEST);
             glDepthFunc(GL_LESS);
-            glDisable(GL_CULL_FACE);
             glDisable(GL_BLEND);
+            // Only the faces turned away from the light go into the map: closed models
+            // cast the same shadow, lit faces never shadow themselves (no acne), and the
+            // ground, facing the light, costs nothing here.
+            glEnable(GL_CULL_FACE);
+            glCullFace(GL_FRONT);
             glEnable(GL_POLYGON_OFFSET_FILL);
-            glPolygonOffset(1.5f, 3.0f);
+            glPolygonOffset(1.0f, 2.0f);
             d.depth.Use();
-            const int uMVP = d.depth.Location("uMVP");
-            for (const DrawEntry& e : opaque) {
-                if (!e.renderer->castShadows || e.material->unlit) continue;
-                const glm::mat4 mvp = lightVP * e.model;
-                glUniformMatrix4fv(uMVP, 1, GL_FALSE, &mvp[0][0]);
-                glBindVertexArray(e.gpu->vao);
-                glDrawElements(GL_TRIANGLES, e.gpu->count, GL_UNSIGNED_INT, nullptr);
+            d.depth.Set("uLightVP", lightVP);
+            for (size_t i = 0; i < casters.size();) {
+                size_t j = i + 1;
+                while (j < casters.size() && casters[j]->gpu == casters[i]->gpu &&
+                       casters[j]->mirrored == casters[i]->mirrored)
+                    ++j;
+                glFrontFace(casters[i]->mirrored ? GL_CW : GL_CCW);
+                glBindVertexArray(casters[i]->gpu->vao);
+                PointInstances(d.instanceVbo, casterBase + i);
+                glDrawElementsInstanced(GL_TRIANGLES, casters[i]->gpu->count, GL_UNSIGNED_INT, nullptr,
+                                        static_cast<GLsizei>(j - i));
                 ++stats_.drawCalls;
+                i = j;
             }
             glDisable(GL_POLYGON_OFFSET_FILL);
             glBindFramebuffer(GL_FRAMEBUFFER, d.fbo);
@@ -492,54 +606,65 @@ void GlRenderer::RenderFrame(int width, int height, float dt) {
         }
 
         // The lit pass.
-        d.lit.Use();
-        d.lit.Set("uViewProj", viewProj);
-        d.lit.Set("uLightVP", lightVP);
-        d.lit.Set("uShadowOn", shadows ? 1 : 0);
-        d.lit.Set("uShadowTexel", 1.0f / Impl::kShadowSize);
-        d.lit.Set("uLightDir", lightDir);
-        d.lit.Set("uLightColor", lightColor);
-        d.lit.Set("uAmbient", ambient);
-        d.lit.Set("uCamPos", camPos);
+        for (Impl::Lit& l : d.lit[shadows ? 1 : 0]) {
+            l.program.Use();
+            l.program.Set("uViewProj", viewProj);
+            l.program.Set("uLightVP", lightVP);
+            l.program.Set("uLightDir", lightDir);
+            l.program.Set("uLightColor", lightColor);
+            l.program.Set("uAmbient", ambient);
+            l.program.Set("uCamPos", camPos);
+        }
+        Impl::Lit* current = nullptr;
+        auto useLit = [&](bool textured) -> Impl::Lit& {
+            Impl::Lit& l = d.lit[shadows ? 1 : 0][textured ? 1 : 0];
+            if (&l != current) {
+                l.program.Use();
+                current = &l;
+            }
+            return l;
+        };
         glActiveTexture(GL_TEXTURE1);
         glBindTexture(GL_TEXTURE_2D, d.shadowTex);
         glActiveTexture(GL_TEXTURE0);
         glEnable(GL_DEPTH_TEST);
         glDepthFunc(GL_LEQUAL);
         // The camera's view mirrors z (see Camera::View), so outward faces arrive
-        // clockwise. Faces are not culled: models may be open or built mirrored.
-        glFrontFace(GL_CW);
-        glDisable(GL_CULL_FACE);
+        // clockwise (counter-clockwise again for a mirrored model). Back faces are
+        // culled: the shapes are closed and Mesh::Append keeps mirrored parts outward,
+        // and on a software renderer every triangle kept costs.
+        glEnable(GL_CULL_FACE);
+        glCullFace(GL_BACK);
 
-        auto drawEntry = [&](const DrawEntry& e) {
-            const glm::mat3 normalMat = glm::transpose(glm::inverse(glm::mat3(e.model)));
-            glUniformMatrix4fv(d.uModel, 1, GL_FALSE, &e.model[0][0]);
-            glUniformMatrix3fv(d.uNormalMat, 1, GL_FALSE, &normalMat[0][0]);
-            const Color& c = e.material->color;
-            glUniform4f(d.uColor, c.r, c.g, c.b, c.a);
-            glUniform1i(d.uUnlit, e.material->unlit ? 1 : 0);
-            glUniform1f(d.uGloss, std::clamp(e.material->glossiness, 0.0f, 1.0f));
-            unsigned tex = 0;
-            if (!e.material->texture.empty()) tex = textures_->Get(e.material->texture).id;
-            glUniform1i(d.uUseTex, tex ? 1 : 0);
-            glBindTexture(GL_TEXTURE_2D, tex ? tex : textures_->white());
+        // Draws entries [i, j) of a list whose instances start at `base`.
+        auto drawRun = [&](const DrawEntry& e, size_t base, size_t n) {
+            glFrontFace(e.mirrored ? GL_CCW : GL_CW);
+            Impl::Lit& lit = useLit(e.texture != 0);
+            glUniform1i(lit.uUnlit, e.material->unlit ? 1 : 0);
+            glUniform1f(lit.uGloss, std::clamp(e.material->glossiness, 0.0f, 1.0f));
+            glBindTexture(GL_TEXTURE_2D, e.texture ? e.texture : textures_->white());
             glBindVertexArray(e.gpu->vao);
-            glDrawElements(GL_TRIANGLES, e.gpu->count, GL_UNSIGNED_INT, nullptr);
+            PointInstances(d.instanceVbo, base);
+            glDrawElementsInstanced(GL_TRIANGLES, e.gpu->count, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(n));
             ++stats_.drawCalls;
-            ++stats_.meshes;
-            stats_.triangles += e.gpu->count / 3;
+            stats_.meshes += static_cast<int>(n);
+            stats_.triangles += e.gpu->count / 3 * static_cast<int>(n);
         };
 
         glDisable(GL_BLEND);
         glDepthMask(GL_TRUE);
-        for (const DrawEntry& e : opaque) drawEntry(e);
+        for (size_t i = 0; i < opaque.size();) {
+            size_t j = i + 1;
+            while (j < opaque.size() && lookKey(opaque[j]) == lookKey(opaque[i])) ++j;
+            drawRun(opaque[i], i, j - i);
+            i = j;
+        }
 
         // Lines and translucent things are blended and leave depth alone.
+        glDisable(GL_CULL_FACE);  // a line is one strip, seen from either side
         glEnable(GL_BLEND);
         glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
         glDepthMask(GL_FALSE);
-        const glm::mat4 identity(1);
-        const glm::mat3 identity3(1);
 
         // Lines: a strip that faces the camera, as wide as asked.
         d.scratch.clear();
@@ -582,19 +707,16 @@ void GlRenderer::RenderFrame(int width, int height, float dt) {
             }
         }
         if (!d.scratch.empty()) {
-            glUniformMatrix4fv(d.uModel, 1, GL_FALSE, &identity[0][0]);
-            glUniformMatrix3fv(d.uNormalMat, 1, GL_FALSE, &identity3[0][0]);
-            glUniform4f(d.uColor, 1, 1, 1, 1);
-            glUniform1i(d.uUnlit, 1);
-            glUniform1i(d.uUseTex, 0);
+            Impl::Lit& lit = useLit(false);
+            glUniform1i(lit.uUnlit, 1);
             glBindTexture(GL_TEXTURE_2D, textures_->white());
+            SetIdentityInstance();
             d.DrawDynamic(d.scratch);
             ++stats_.drawCalls;
         }
 
-        std::sort(translucent.begin(), translucent.end(),
-                  [](const DrawEntry& a, const DrawEntry& b) { return a.depth > b.depth; });
-        for (const DrawEntry& e : translucent) drawEntry(e);
+        // Translucent closed shapes show their far side through the near one.
+        for (size_t i = 0; i < translucent.size(); ++i) drawRun(translucent[i], translucentBase + i, 1);
 
         // Particle bursts: small spinning cubes, lit unless the burst says otherwise.
         for (int pass = 0; pass < 2; ++pass) {
@@ -618,13 +740,11 @@ void GlRenderer::RenderFrame(int width, int height, float dt) {
                 }
             }
             if (d.scratch.empty()) continue;
-            glUniformMatrix4fv(d.uModel, 1, GL_FALSE, &identity[0][0]);
-            glUniformMatrix3fv(d.uNormalMat, 1, GL_FALSE, &identity3[0][0]);
-            glUniform4f(d.uColor, 1, 1, 1, 1);
-            glUniform1i(d.uUnlit, pass);
-            glUniform1i(d.uUseTex, 0);
-            glUniform1f(d.uGloss, 0.1f);
+            Impl::Lit& lit = useLit(false);
+            glUniform1i(lit.uUnlit, pass);
+            glUniform1f(lit.uGloss, 0.1f);
             glBindTexture(GL_TEXTURE_2D, textures_->white());
+            SetIdentityInstance();
             d.DrawDynamic(d.scratch);
             ++stats_.drawCalls;
         }
@@ -656,14 +776,10 @@ void GlRenderer::Present(int dw, int dh, int x, int y, int w, int h) {
     glClear(GL_COLOR_BUFFER_BIT);
     if (!d.drawn) return;
     // The picture was drawn at the size of the letterbox, so this is a 1:1 copy.
-    glViewport(x, dh - y - h, w, h);
-    d.blit.Use();
-    d.blit.Set("uTex", 0);
-    glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, d.colorTex);
-    glBindVertexArray(d.emptyVao);
-    glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
-    glBindVertexArray(0);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, d.fbo);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glBlitFramebuffer(0, 0, d.width, d.height, x, dh - y - h, x + w, dh - y, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
 bool GlRenderer::ReadPixels(Image8* out) const {
