@@ -72,6 +72,14 @@ bool SideLive(const TouchPair& p, int side) {
     return e && e->serial == p.serial[side];
 }
 
+// The other side of a contact may have left play during an earlier callback of this step
+// (a unit released to the pool): the touch still happened, so the receiver still hears of
+// it, unless the other side has since come back as a new registration.
+bool OtherSame(const TouchPair& p, int side) {
+    const auto* e = static_cast<const PhysicsBody*>(p.collider[side]->handle_);
+    return !e || e->serial == p.serial[side];
+}
+
 const std::vector<Behaviour*>& BehavioursOf(PhysicsBody* e) {
     const auto& components = e->object->components();
     if (e->componentsSeen != components.size()) {
@@ -91,7 +99,7 @@ void Deliver(const Event& ev) {
         // By index, refreshed every time: a callback may add components (they join at
         // the end) or take either object out of play.
         for (size_t i = 0;; ++i) {
-            if (!SideLive(p, 0) || !SideLive(p, 1)) return;
+            if (!SideLive(p, side) || !OtherSame(p, other)) break;
             const auto& behaviours = BehavioursOf(static_cast<PhysicsBody*>(p.collider[side]->handle_));
             if (i >= behaviours.size()) break;
             Behaviour* b = behaviours[i];

@@ -284,15 +284,22 @@ public:
     }
 };
 
+// A callback that takes an object out of play ends that object's callbacks; the touch
+// itself still happened, so the side left in play hears of it once, and nothing more.
 TEST_F(PhysicsTest, ACallbackThatRemovesAnObjectEndsItsCallbacks) {
-    const std::vector<std::pair<const char*, std::function<void(GameObject*, GameObject*)>>> cases = {
-        {"deactivates the other", [](GameObject*, GameObject* o) { o->SetActive(false); }},
-        {"destroys the other", [](GameObject*, GameObject* o) { GameObject::Destroy(o); }},
-        {"deactivates itself", [](GameObject* s, GameObject*) { s->SetActive(false); }},
-        {"destroys itself", [](GameObject* s, GameObject*) { GameObject::Destroy(s); }},
+    struct Case {
+        const char* name;
+        std::function<void(GameObject*, GameObject*)> action;
+        std::vector<std::string> die, floor;  // what each side's log hears
     };
-    for (const auto& [name, action] : cases) {
-        SCOPED_TRACE(name);
+    const std::vector<Case> cases = {
+        {"deactivates the other", [](GameObject*, GameObject* o) { o->SetActive(false); }, {"enter Floor"}, {}},
+        {"destroys the other", [](GameObject*, GameObject* o) { GameObject::Destroy(o); }, {"enter Floor"}, {}},
+        {"deactivates itself", [](GameObject* s, GameObject*) { s->SetActive(false); }, {}, {"enter Die"}},
+        {"destroys itself", [](GameObject* s, GameObject*) { GameObject::Destroy(s); }, {}, {"enter Die"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
         Engine::Reset();
         // The die is older than the floor, so its behaviours hear of the contact first.
         // Kept here: the object that holds a log may be gone by the end.
@@ -300,14 +307,14 @@ TEST_F(PhysicsTest, ACallbackThatRemovesAnObjectEndsItsCallbacks) {
         std::vector<std::string> dieContacts, floorContacts;
         GameObject* die = MakeBox("Die", {0, 1, 0});
         auto* remover = die->AddComponent<Remover>();
-        remover->action = action;
+        remover->action = c.action;
         remover->enters = &enters;
         die->AddComponent<ContactLog>()->contactsOut = &dieContacts;
         MakeFloor()->AddComponent<ContactLog>()->contactsOut = &floorContacts;
         RunFor(1.5f);
         EXPECT_EQ(enters, 1);
-        EXPECT_TRUE(dieContacts.empty());
-        EXPECT_TRUE(floorContacts.empty());
+        EXPECT_EQ(dieContacts, c.die);
+        EXPECT_EQ(floorContacts, c.floor);
     }
 }
 
