@@ -40,7 +40,8 @@ bool BreakBefore(const std::vector<char32_t>& cp, size_t i) {
 
 std::unique_ptr<FontAtlas> FontAtlas::Create(std::string* error) {
     std::unique_ptr<FontAtlas> atlas(new FontAtlas());
-    if (!TTF_WasInit() && TTF_Init() != 0) {
+    // SDL2_ttf counts its users: every atlas starts it once and stops it once.
+    if (TTF_Init() != 0) {
         if (error) *error = std::string("SDL2_ttf: ") + TTF_GetError();
         return nullptr;
     }

@@ -3,7 +3,11 @@
 // panel with a text and a world-space text. Skipped when there is no display.
 #include <gtest/gtest.h>
 
+// GCC 12 warns falsely about std::string assignments inlined here (its bug 105329).
+#pragma GCC diagnostic ignored "-Wrestrict"
+
 #include <cstdlib>
+#include <filesystem>
 
 #include "EngineFixture.h"
 #include "engine/Camera.h"
@@ -187,10 +191,65 @@ TEST_F(RenderSmokeTest, DrawsTheFieldBothSidesShadowsAndTheUi) {
     Frame(0.02f);
     const int pages = platform_->renderer().fonts().pageCount();
     for (int i = 0; i < 30; ++i) {
-        st->text = "+" + std::to_string(i % 10);
+        st->text = "+";
+        st->text += std::to_string(i % 10);
         Frame(0.02f);
     }
     EXPECT_EQ(platform_->renderer().fonts().pageCount(), pages);
+}
+
+// The gauges: a filled image shows exactly the part Image::IsFilledAt describes.
+TEST_F(RenderSmokeTest, FilledImagesShowTheirFilledPart) {
+    struct Case {
+        Image::FillMethod method;
+        int origin;
+        bool clockwise;
+        float amount;
+    };
+    const Case cases[] = {
+        {Image::FillMethod::Radial360, Image::kRadialTop, true, 0.3f},
+        {Image::FillMethod::Radial360, Image::kRadialBottom, false, 0.62f},
+        {Image::FillMethod::Radial360, Image::kRadialLeft, true, 0.9f},
+        {Image::FillMethod::Horizontal, Image::kOriginRight, true, 0.4f},
+        {Image::FillMethod::Vertical, Image::kOriginBottom, true, 0.75f},
+    };
+    GameObject* canvasObj = GameObject::Create("Canvas");
+    canvasObj->AddComponent<Canvas>();
+    GameObject* back = GameObject::Create("Back", canvasObj);
+    RectTransform::AddStretch(back);
+    back->AddComponent<Image>()->color = Color(0, 0, 0, 1);
+    GameObject* gauge = GameObject::Create("Gauge", canvasObj);
+    const Rect rect(140, 560, 800, 800);
+    RectTransform::AddAt(gauge, {0, 0}, rect.size(), rect.center());
+    auto* img = gauge->AddComponent<Image>();
+    img->color = Color(1, 0, 1, 1);
+    img->type = Image::Type::Filled;
+
+    for (const Case& c : cases) {
+        img->fillMethod = c.method;
+        img->fillOrigin = c.origin;
+        img->fillClockwise = c.clockwise;
+        img->SetFillAmount(c.amount);
+        Frame(0.02f);
+        Grab();
+        int wrong = 0, checked = 0;
+        for (float u = 0.03f; u < 1; u += 0.047f)
+            for (float v = 0.03f; v < 1; v += 0.047f) {
+                // Points right at a boundary may fall either way by a pixel.
+                bool nearEdge = false;
+                for (float du : {-0.012f, 0.012f})
+                    for (float dv : {-0.012f, 0.012f})
+                        nearEdge |= img->IsFilledAt({u + du, v + dv}) != img->IsFilledAt({u, v});
+                if (nearEdge) continue;
+                const Rgb p = At({rect.x + u * rect.width, rect.y + v * rect.height});
+                const bool drawn = p.r > 200 && p.g < 60 && p.b > 200;
+                ++checked;
+                wrong += drawn != img->IsFilledAt({u, v});
+            }
+        EXPECT_GT(checked, 300);
+        EXPECT_EQ(wrong, 0) << "fill method " << static_cast<int>(c.method) << " origin " << c.origin << " amount "
+                            << c.amount;
+    }
 }
 
 TEST_F(RenderSmokeTest, ScreenshotIsAPngOfTheLastFrame) {
@@ -198,7 +257,7 @@ TEST_F(RenderSmokeTest, ScreenshotIsAPngOfTheLastFrame) {
     auto* cam = camObj->AddComponent<Camera>();
     cam->background = Color(0.2f, 0.4f, 0.8f, 1);
     Frame(0.02f);
-    const std::string path = ::testing::TempDir() + "quillmar_shot.png";
+    const std::string path = (std::filesystem::path(::testing::TempDir()) / "quillmar_shot.png").string();
     ASSERT_TRUE(platform_->SaveScreenshot(path));
     Image8 back;
     std::string error;
