@@ -72,9 +72,9 @@ void main() {
     vec3 l = -uLightDir;
     float ndl = max(dot(n, l), 0.0);
     vec3 h = normalize(normalize(uCamPos - w.xyz) + l);
-    float spec = pow(max(dot(n, h), 0.0), 8.0 + 56.0 * uGloss) * uGloss * 0.6 * step(0.0001, ndl);
+    float shine = pow(max(dot(n, h), 0.0), 8.0 + 56.0 * uGloss) * uGloss * 0.6 * step(0.0001, ndl);
     vec3 direct = uLightColor * ndl;
-    vLitColor = base.rgb * (uAmbient + direct) + uLightColor * spec;
+    vLitColor = base.rgb * (uAmbient + direct) + uLightColor * shine;
     vShadowColor = base.rgb * (uAmbient + direct * 0.35);
     if (uUnlit == 1) {
         vLitColor = base.rgb;
