@@ -3,6 +3,7 @@
 #include <chrono>
 #include <iostream>
 #include <memory>
+#include <limits>
 #include <random>
 
 #include "engine/Engine.h"
@@ -66,7 +67,12 @@ int Run(const RunOptions& opt) {
     int exitCode = 0;
     try {
         engine::SceneManager::LoadSceneNow(game::kStartupScene);
-        if (opt.autoplay) pilot = game::AutoPilot::Install(opt.matches.value_or(1), opt.matches.has_value());
+        if (opt.autoplay) {
+            pilot = game::AutoPilot::Install(opt.matches.value_or(1), opt.matches.has_value());
+        } else {
+            // A person plays: matches follow one another until the window closes.
+            pilot = game::AutoPilot::Install(opt.matches.value_or(std::numeric_limits<int>::max()), false, false);
+        }
 
         auto* headlessPlatform = dynamic_cast<engine::HeadlessPlatform*>(platform.get());
         double last = platform->Now();
@@ -90,7 +96,7 @@ int Run(const RunOptions& opt) {
             if (desktopHost.quitRequested()) break;
             if (pilot && pilot->finished()) break;
         }
-        if (pilot && !pilot->finished()) pilot->ReportUnfinished();
+        if (opt.autoplay && !pilot->finished()) pilot->ReportUnfinished();
     } catch (const game::ConfigError& e) {
         std::cerr << "quillmar: cannot start: " << e.what() << "\n";
         engine::Engine::Get().SetPlatform(nullptr);

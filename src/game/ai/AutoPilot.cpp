@@ -25,12 +25,13 @@ constexpr float kPixelsPerUnit = 25;
 constexpr int kDragSteps = 4;
 }  // namespace
 
-AutoPilot* AutoPilot::Install(int matches, bool printSummary) {
+AutoPilot* AutoPilot::Install(int matches, bool printSummary, bool throwsDice) {
     auto* g = GameObject::Create("AutoPilot");
     g->DontDestroyOnLoad();
     auto* p = g->AddComponent<AutoPilot>();
     p->matches_ = std::max(1, matches);
     p->printSummary_ = printSummary;
+    p->throwsDice_ = throwsDice;
     return p;
 }
 
@@ -72,7 +73,7 @@ void AutoPilot::FixedUpdate() {
                 phase_ = Phase::Ended;
                 break;
             }
-            DriveFinger(gm);
+            if (throwsDice_) DriveFinger(gm);
             break;
         }
         case Phase::Ended: {
@@ -167,7 +168,8 @@ void AutoPilot::Finish(GameManager* gm, int outcome) {
     r.unitsMy = gm->statsMy.unitsReleased;
     r.unitsThen = gm->statsThen.unitsReleased;
     results_.push_back(r);
-    std::cout << ToJson(r, static_cast<int>(results_.size())) << std::endl;
+    // The wall has logged the outcome already; only autoplay reports on standard output.
+    if (throwsDice_) std::cout << ToJson(r, static_cast<int>(results_.size())) << std::endl;
 
     if (static_cast<int>(results_.size()) < matches_ && outcome != 0) {
         // What the result screen does before the next match: count it and reload.

@@ -5,6 +5,9 @@
 // pointer events, the way a finger would: press, drag, lift. After each match it prints
 // one JSON line; with several matches it reloads the game scene between them, as after a
 // result, and ends with a summary line.
+//
+// Until the menu screens are on, a person at the window gets the same match flow with
+// their own finger: the pilot sets every match up and leaves the throwing to them.
 #include <string>
 #include <vector>
 
@@ -16,8 +19,9 @@ class GameManager;
 
 class AutoPilot : public Behaviour {
 public:
-    // Creates the pilot on an object that survives scene loads.
-    static AutoPilot* Install(int matches, bool printSummary);
+    // Creates the pilot on an object that survives scene loads. With `throwsDice` false
+    // it only runs the match flow (matches one after another, no JSON) for a person.
+    static AutoPilot* Install(int matches, bool printSummary, bool throwsDice = true);
 
     void FixedUpdate() override;
     bool finished() const { return finished_; }
@@ -41,6 +45,7 @@ private:
 
     int matches_ = 1;
     bool printSummary_ = false;
+    bool throwsDice_ = true;
     bool finished_ = false;
     bool reloading_ = false;
     Phase phase_ = Phase::Menu;
