@@ -6,6 +6,7 @@
 #include "engine/Canvas.h"
 #include "engine/Image.h"
 #include "engine/Mesh.h"
+#include "engine/ParticleBurst.h"
 #include "engine/RectTransform.h"
 #include "engine/SceneManager.h"
 #include "engine/Text.h"
@@ -156,29 +157,47 @@ void BuildField() {
     }
 }
 
-// Dust at the wall's foot while it slides.
+// Dust kicked up at the wall's foot, on both faces, while it slides.
 GameObject* BuildWallMoveEffect(GameObject* wall) {
     auto* fx = GameObject::Create("EffectMove", wall);
-    auto dust = Material::Create("Dust", Color(0.85f, 0.78f, 0.62f, 0.55f));
-    dust->unlit = true;
-    for (int i = -2; i <= 2; ++i)
-        for (int s : {-1, 1})
-            MeshObject("Puff", Mesh::Sphere(0.22f, 8, 6), dust, fx,
-                       Vector3(i * 2.2f, -kWallHeight / 2 + 0.1f, s * (kWallThickness / 2 + 0.15f)));
+    for (int i = -2; i <= 2; ++i) {
+        for (int s : {-1, 1}) {
+            auto* puff = GameObject::Create("Dust", fx);
+            puff->transform()->SetLocalPosition(Vector3(i * 2.2f, -kWallHeight / 2 + 0.05f, s * (kWallThickness / 2 + 0.1f)));
+            auto* dust = puff->AddComponent<ParticleBurst>();
+            dust->loop = true;
+            dust->color = Color(0.86f, 0.80f, 0.64f, 0.8f);
+            dust->endColor = Color(0.9f, 0.86f, 0.75f, 0);
+            dust->count = 6;
+            dust->speed = 0.8f;
+            dust->lifetime = 0.7f;
+            dust->size = 0.14f;
+            dust->gravity = -0.5f;  // dust drifts up
+            dust->upward = 0.8f;
+            dust->unlit = true;
+        }
+    }
     fx->SetActive(false);
     return fx;
 }
 
-// Streamers over the wall when the player wins.
+// Confetti over the wall when the player wins.
 GameObject* BuildWallSuccessEffect(GameObject* wall) {
     auto* fx = GameObject::Create("EffectSuccess", wall);
     const Color colours[] = {{1, 0.85f, 0.2f, 1}, {0.3f, 0.8f, 1, 1}, {1, 0.45f, 0.6f, 1}, {0.5f, 1, 0.5f, 1}};
-    for (int i = 0; i < 16; ++i) {
-        auto m = Material::Create("Confetti", colours[i % 4]);
-        m->unlit = true;
-        auto* bit = MeshObject("Confetti", Mesh::Box(Vector3(0.25f, 0.04f, 0.15f)), m, fx,
-                               Vector3(-4.5f + i * 0.6f, 1.2f + (i % 3) * 0.5f, 0));
-        bit->transform()->SetLocalRotation(Euler(15.0f * i, 40.0f * i, 25.0f * (i % 5)));
+    for (int i = 0; i < 4; ++i) {
+        auto* shot = GameObject::Create("Confetti", fx);
+        shot->transform()->SetLocalPosition(Vector3(-3.75f + i * 2.5f, 0.6f, 0));
+        auto* burst = shot->AddComponent<ParticleBurst>();
+        burst->color = colours[i];
+        burst->endColor = Color(colours[i].r, colours[i].g, colours[i].b, 0);
+        burst->count = 40;
+        burst->speed = 7;
+        burst->lifetime = 1.8f;
+        burst->size = 0.16f;
+        burst->gravity = 5;
+        burst->upward = 0.85f;
+        burst->unlit = true;
     }
     fx->SetActive(false);
     return fx;
