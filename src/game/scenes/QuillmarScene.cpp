@@ -30,6 +30,7 @@
 #include "game/scenes/Scenes.h"
 #include "game/scenes/SkinTable.h"
 #include "game/ui/Loading.h"
+#include "game/ui/UIManager.h"
 #include "game/units/EnemyManager.h"
 
 namespace game {
@@ -240,6 +241,7 @@ void BuildQuillmarScene() {
     audio->MusicPlayer->loop = true;
     audio->SoundPlayer = audioObj->AddComponent<AudioSource>();
     GameObject::Create("JniAndroid")->AddComponent<JniAndroid>();
+    GameObject::Create("UIManager")->AddComponent<UIManager>();
 
     auto* sun = GameObject::Create("Sun");
     sun->transform()->SetRotation(Euler(55, -35, 0));

@@ -2,7 +2,9 @@
 #include <set>
 
 #include "game/SceneFixture.h"
+#include "engine/HostActivity.h"
 #include "engine/Image.h"
+#include "engine/Input.h"
 #include "engine/Text.h"
 #include "game/core/Tower.h"
 #include "game/dice/DicePlayer.h"
@@ -293,6 +295,26 @@ TEST_F(MatchCoreTest, TrophyLevelNeverReachesTheLastRow) {
     EXPECT_EQ(UIGameStart::GetTrophyLv(), 1);
     t = stages.back().number + 1000.0;
     EXPECT_EQ(UIGameStart::GetTrophyLv(), static_cast<int>(stages.size()) - 2);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(MatchCoreTest, BackKeyAsksTheHostToQuitWithoutPausing) {
+    LoadScene();
+    StartMatch();
+    engine::HeadlessHost host;
+    engine::HostActivity::SetCurrent(&host);
+    engine::Input::QueueKey(engine::KeyCode::Escape, true);
+    Step();
+    engine::Input::QueueKey(engine::KeyCode::Escape, false);
+    Step(3);
+    engine::HostActivity::SetCurrent(nullptr);
+    ASSERT_EQ(host.calls().size(), 1u);
+    EXPECT_EQ(host.calls()[0].first, "OutGame");
+    EXPECT_EQ(host.calls()[0].second, std::vector<int>{1});
+    EXPECT_FALSE(gm->isPause);
 }
 
 }  // namespace

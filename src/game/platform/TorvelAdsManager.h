@@ -1,0 +1,28 @@
+#pragma once
+// The bridge to the phone host: the game calls the host's methods by name through it,
+// and the host's callbacks arrive on its object "TorvelAdsManager". It lives for the whole
+// run. For now it carries the quit request (the Back key); the advertisement calls come
+// with the screens that use them.
+#include <string>
+#include <vector>
+
+#include "game/Engine.h"
+
+namespace game {
+
+class TorvelAdsManager : public Behaviour {
+public:
+    // The bridge, found among the loaded objects or created on first use on an object
+    // named "TorvelAdsManager" that survives scene loads.
+    static TorvelAdsManager* Instance();
+
+    // Asks the host to end the application ("OutGame" with 1). Nothing is saved first.
+    void Quit();
+    // The one way to the host: a public method of the host activity, int arguments only.
+    static void CallAndroid(const std::string& method, const std::vector<int>& param);
+
+private:
+    static Ref<TorvelAdsManager> instance_;
+};
+
+}  // namespace game
