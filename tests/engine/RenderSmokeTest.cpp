@@ -26,9 +26,34 @@
 #include "engine/Text.h"
 #include "engine/Transform.h"
 
+#ifdef __SANITIZE_ADDRESS__
+#include <dlfcn.h>
+#include <link.h>
+
+#include <cstring>
+#endif
+
 using namespace engine;
 
 namespace {
+
+// The system's GL driver keeps a few allocations for the life of the process and is
+// unloaded before the leak checker reports, which then cannot name it (and so cannot
+// apply the suppressions for it). Pinning the driver's libraries in memory once the
+// window is open lets the reports name them.
+void PinGlDriver() {
+#ifdef __SANITIZE_ADDRESS__
+    dl_iterate_phdr(
+        [](dl_phdr_info* info, size_t, void*) {
+            const char* name = info->dlpi_name;
+            if (name && (std::strstr(name, "_dri.so") || std::strstr(name, "libLLVM") ||
+                         std::strstr(name, "libgallium") || std::strstr(name, "libglapi")))
+                dlopen(name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+            return 0;
+        },
+        nullptr);
+#endif
+}
 
 struct Rgb {
     int r, g, b;
@@ -45,6 +70,7 @@ protected:
         o.audio = false;
         std::string error;
         platform_ = SdlPlatform::Create(o, &error);
+        PinGlDriver();
         if (!platform_) GTEST_SKIP() << "no window: " << error;
         Engine::Get().SetPlatform(platform_.get());
     }
