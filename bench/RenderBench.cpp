@@ -8,7 +8,8 @@
 //
 // Each benchmark reports the median and 99th percentile of single frames (median_ms,
 // p99_ms). RenderMatchFrame is the whole frame, RenderSceneOnly leaves the UI out and
-// RenderUiOnly draws only the UI, so the cost of the UI and text drawing shows on its own.
+// RenderUiOnly draws only the UI, so the cost of the UI and text drawing shows on its own;
+// RenderMatchNoShadows is the whole frame without the shadow map.
 // QUILLMAR_BENCH_SHOT=file.png saves the last whole frame.
 #include <benchmark/benchmark.h>
 
@@ -173,7 +174,7 @@ BenchScene& Scene() {
     return s;
 }
 
-void RunFrames(benchmark::State& state, bool scene, bool ui) {
+void RunFrames(benchmark::State& state, bool scene, bool ui, bool shadows = true) {
     BenchScene& b = Scene();
     if (!b.platform) {
         state.SkipWithError(("needs a display: " + b.error).c_str());
@@ -182,6 +183,7 @@ void RunFrames(benchmark::State& state, bool scene, bool ui) {
     GlRenderer& r = b.platform->renderer();
     r.options.scene = scene;
     r.options.ui = ui;
+    r.options.shadows = shadows;
     std::vector<double> ms;
     int frame = 0;
     for (auto _ : state) {
@@ -213,6 +215,7 @@ void RunFrames(benchmark::State& state, bool scene, bool ui) {
 void RenderMatchFrame(benchmark::State& state) { RunFrames(state, true, true); }
 void RenderSceneOnly(benchmark::State& state) { RunFrames(state, true, false); }
 void RenderUiOnly(benchmark::State& state) { RunFrames(state, false, true); }
+void RenderMatchNoShadows(benchmark::State& state) { RunFrames(state, true, true, false); }
 
 
 }  // namespace
@@ -220,3 +223,4 @@ void RenderUiOnly(benchmark::State& state) { RunFrames(state, false, true); }
 BENCHMARK(RenderMatchFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
 BENCHMARK(RenderSceneOnly)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
 BENCHMARK(RenderUiOnly)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+BENCHMARK(RenderMatchNoShadows)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);

@@ -19,6 +19,16 @@
 //      in the 3D view (depth-tested, so the wall hides a text behind it), then overlay
 //      canvases on the 1080 x 1920 reference layout.
 // Meshes are uploaded once and again only when their `revision` changes.
+//
+// What keeps a frame cheap (it must hold 60 frames per second even on Mesa's software
+// renderer): renderers that share one Mesh object and one look (texture, unlit,
+// glossiness) are drawn in a single instanced call, so build a model's parts once and
+// share them among all its copies; keep models low-poly (8-12 slices), since every
+// triangle costs twice (the view and the shadow map); turn castShadows off on things
+// that cannot shadow anything (the ground, flat markers, effects). Models must be closed
+// or seen from their front: back faces are not drawn (Mesh's shapes and Append keep
+// faces outward, mirrored parts included). Lighting is per vertex; shadows are one
+// filtered lookup per pixel.
 #include <memory>
 #include <string>
 
