@@ -1,5 +1,6 @@
 // Frame time of a match-sized scene in a real 540 x 960 window: the field, the wall, two
-// towers, 200 units of three parts each (body, head, hat) running about, an aim line, a
+// towers, 200 low-poly units of three parts each (body, head, hat; about 190 triangles)
+// running about, an aim line, a
 // few bursts, floating texts and the match display with a counter that changes every
 // frame. Needs a display; under Xvfb with Mesa's software renderer:
 //
@@ -9,7 +10,9 @@
 // Each benchmark reports the median and 99th percentile of single frames (median_ms,
 // p99_ms). RenderMatchFrame is the whole frame, RenderSceneOnly leaves the UI out and
 // RenderUiOnly draws only the UI, so the cost of the UI and text drawing shows on its own;
-// RenderMatchNoShadows is the whole frame without the shadow map.
+// RenderMatchNoShadows is the whole frame without the shadow map. The units cast blob
+// shadows (BlobShadow) and stay out of the shadow map, as the game's units should;
+// RenderMatchUnitsInShadowMap puts their 600 parts into the map instead.
 // QUILLMAR_BENCH_SHOT=file.png saves the last whole frame.
 #include <benchmark/benchmark.h>
 
@@ -21,6 +24,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/BlobShadow.h"
 #include "engine/Camera.h"
 #include "engine/Canvas.h"
 #include "engine/Engine.h"
@@ -97,7 +101,10 @@ BenchScene& Scene() {
         light->transform()->SetEulerAngles({55, -35, 0});
 
         auto ground = Material::Create("Ground", Color(0.5f, 0.75f, 0.45f, 1));
-        Part("Ground", nullptr, Mesh::Box({10, 0.4f, 20}), ground, {0, -0.2f, 0});
+        // The ground shadows nothing (see GlRenderer.h).
+        Part("Ground", nullptr, Mesh::Box({10, 0.4f, 20}), ground, {0, -0.2f, 0})
+            ->GetComponent<MeshRenderer>()
+            ->castShadows = false;
         Part("Wall", nullptr, Mesh::Box({10, 1.2f, 0.6f}), Material::Create("Wall", Color(0.95f, 0.8f, 0.3f, 1)),
              {0, 0.6f, 0});
         for (float z : {-9.5f, 9.5f}) {
@@ -121,6 +128,7 @@ BenchScene& Scene() {
             Part("Body", u, body, side[s], {0, 0, 0});
             Part("Head", u, head, side[s], {0, 0.5f, 0});
             Part("Hat", u, hat, hatMat, {0, 0.75f, 0});
+            u->AddComponent<BlobShadow>()->radius = 0.35f;
             b.units.push_back(u);
         }
 
@@ -174,12 +182,23 @@ BenchScene& Scene() {
     return s;
 }
 
-void RunFrames(benchmark::State& state, bool scene, bool ui, bool shadows = true) {
+// Units either lie in the shadow map like everything else, or (as the game should do
+// with its many small units) cast a blob shadow and stay out of the map.
+void SetUnitShadows(BenchScene& b, bool blob) {
+    for (GameObject* u : b.units) {
+        u->GetComponent<BlobShadow>()->enabled = blob;
+        for (int i = 0; i < u->transform()->childCount(); ++i)
+            u->transform()->GetChild(i)->gameObject()->GetComponent<MeshRenderer>()->castShadows = !blob;
+    }
+}
+
+void RunFrames(benchmark::State& state, bool scene, bool ui, bool shadows = true, bool blobUnits = true) {
     BenchScene& b = Scene();
     if (!b.platform) {
         state.SkipWithError(("needs a display: " + b.error).c_str());
         return;
     }
+    SetUnitShadows(b, blobUnits);
     GlRenderer& r = b.platform->renderer();
     r.options.scene = scene;
     r.options.ui = ui;
@@ -203,7 +222,8 @@ void RunFrames(benchmark::State& state, bool scene, bool ui, bool shadows = true
         ++frame;
     }
     // QUILLMAR_BENCH_SHOT=file.png keeps a picture of the last frame, to see what was timed.
-    if (const char* shot = std::getenv("QUILLMAR_BENCH_SHOT"); shot && scene && ui) b.platform->SaveScreenshot(shot);
+    if (const char* shot = std::getenv("QUILLMAR_BENCH_SHOT"); shot && scene && ui && shadows && blobUnits)
+        b.platform->SaveScreenshot(shot);
     r.options = GlRenderer::Options{};
     if (ms.empty()) return;
     std::sort(ms.begin(), ms.end());
@@ -216,6 +236,7 @@ void RenderMatchFrame(benchmark::State& state) { RunFrames(state, true, true); }
 void RenderSceneOnly(benchmark::State& state) { RunFrames(state, true, false); }
 void RenderUiOnly(benchmark::State& state) { RunFrames(state, false, true); }
 void RenderMatchNoShadows(benchmark::State& state) { RunFrames(state, true, true, false); }
+void RenderMatchUnitsInShadowMap(benchmark::State& state) { RunFrames(state, true, true, true, false); }
 
 
 }  // namespace
@@ -224,3 +245,4 @@ BENCHMARK(RenderMatchFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTi
 BENCHMARK(RenderSceneOnly)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
 BENCHMARK(RenderUiOnly)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
 BENCHMARK(RenderMatchNoShadows)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+BENCHMARK(RenderMatchUnitsInShadowMap)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);

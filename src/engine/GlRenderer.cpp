@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/Animator.h"
+#include "engine/BlobShadow.h"
 #include "engine/Camera.h"
 #include "engine/Canvas.h"
 #include "engine/Engine.h"
@@ -665,6 +666,43 @@ void GlRenderer::RenderFrame(int width, int height, float dt) {
         glEnable(GL_BLEND);
         glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
         glDepthMask(GL_FALSE);
+
+        // Blob shadows: soft discs on the ground, a fan from a dark middle to a clear rim,
+        // lifted a hair and pushed towards the camera so they never fight the ground.
+        d.scratch.clear();
+        for (BlobShadow* bs : engine.FindObjectsOfType<BlobShadow>()) {
+            if (!bs->enabled || !(bs->radius > 0)) continue;
+            const float a = bs->CurrentOpacity();
+            if (a <= 0.003f) continue;
+            const Vector3 p = bs->transform()->position();
+            const Vector3 c(p.x, bs->groundHeight + 0.01f, p.z);
+            const Vector3 n(0, 1, 0);
+            constexpr int kSegments = 10;
+            // Full darkness out to 60 % of the radius (mostly hidden under the object),
+            // then a soft edge.
+            const Color dark(0, 0, 0, a), clear(0, 0, 0, 0);
+            for (int k = 0; k < kSegments; ++k) {
+                const float a0 = 6.2831853f * static_cast<float>(k) / kSegments;
+                const float a1 = 6.2831853f * static_cast<float>(k + 1) / kSegments;
+                const Vector3 d0(std::cos(a0), 0, std::sin(a0)), d1(std::cos(a1), 0, std::sin(a1));
+                const Vector3 i0 = c + d0 * (0.6f * bs->radius), i1 = c + d1 * (0.6f * bs->radius);
+                const Vector3 o0 = c + d0 * bs->radius, o1 = c + d1 * bs->radius;
+                for (const auto& [pos, col] : {std::pair{c, dark}, {i0, dark}, {i1, dark}, {i0, dark}, {o0, clear},
+                                               {o1, clear}, {i0, dark}, {o1, clear}, {i1, dark}})
+                    d.scratch.push_back(MakeVertex(pos, n, col));
+            }
+        }
+        if (!d.scratch.empty()) {
+            Impl::Lit& lit = useLit(false);
+            glUniform1i(lit.uUnlit, 1);
+            glBindTexture(GL_TEXTURE_2D, textures_->white());
+            SetIdentityInstance();
+            glEnable(GL_POLYGON_OFFSET_FILL);
+            glPolygonOffset(-1.0f, -2.0f);
+            d.DrawDynamic(d.scratch);
+            glDisable(GL_POLYGON_OFFSET_FILL);
+            ++stats_.drawCalls;
+        }
 
         // Lines: a strip that faces the camera, as wide as asked.
         d.scratch.clear();

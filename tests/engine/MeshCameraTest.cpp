@@ -1,10 +1,12 @@
-// Shapes, camera projection and particle bursts: the parts of drawing that need no window.
+// Shapes, camera projection, particle bursts and blob shadows: the parts of drawing that
+// need no window.
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "EngineFixture.h"
+#include "engine/BlobShadow.h"
 #include "engine/Camera.h"
 #include "engine/GameObject.h"
 #include "engine/Mesh.h"
@@ -193,4 +195,20 @@ TEST_F(ParticleBurstTest, LoopingKeepsEmittingUntilStopped) {
     EXPECT_TRUE(out.empty());
     Engine::Get().RunFor(0.5f);
     EXPECT_FALSE(burst->isPlaying());
+}
+
+class BlobShadowTest : public EngineTest {};
+
+TEST_F(BlobShadowTest, FadesAsItsObjectRises) {
+    GameObject* g = GameObject::Create("Dice");
+    auto* blob = g->AddComponent<BlobShadow>();
+    blob->opacity = 0.5f;
+    blob->fadeHeight = 4;
+    const struct {
+        float y, expected;
+    } cases[] = {{0, 0.5f}, {2, 0.25f}, {4, 0}, {9, 0}, {-1, 0}};
+    for (const auto& c : cases) {
+        g->transform()->SetPosition({3, c.y, -2});
+        EXPECT_NEAR(blob->CurrentOpacity(), c.expected, 1e-5f) << "at height " << c.y;
+    }
 }
