@@ -10,6 +10,7 @@
 #include <filesystem>
 
 #include "EngineFixture.h"
+#include "engine/BlobShadow.h"
 #include "engine/Camera.h"
 #include "engine/Canvas.h"
 #include "engine/GameObject.h"
@@ -142,6 +143,10 @@ TEST_F(RenderSmokeTest, DrawsTheFieldBothSidesShadowsAndTheUi) {
     line->startColor = Color(1, 1, 1, 1);
     line->endColor = Color(1, 1, 1, 0.3f);
 
+    GameObject* blobObj = GameObject::Create("Blob");
+    blobObj->transform()->SetPosition({2, 0.5f, -5});
+    blobObj->AddComponent<BlobShadow>()->opacity = 0.6f;
+
     GameObject* fx = GameObject::Create("Burst");
     fx->transform()->SetPosition({0, 1, 5});
     fx->AddComponent<ParticleBurst>()->lifetime = 5;
@@ -195,6 +200,9 @@ TEST_F(RenderSmokeTest, DrawsTheFieldBothSidesShadowsAndTheUi) {
     const Rgb shaded = At(cam->WorldToScreen({shadowSpot.x, 0, shadowSpot.z}, 1080, 1920));
     const Rgb open = At(cam->WorldToScreen({0, 0, -7}, 1080, 1920));
     EXPECT_LT(Luma(shaded) + 25, Luma(open)) << "shadow " << Luma(shaded) << " open ground " << Luma(open);
+    // So does a blob shadow under the thing that has one.
+    const Rgb blob = At(cam->WorldToScreen({2, 0, -5}, 1080, 1920));
+    EXPECT_LT(Luma(blob) + 25, Luma(open)) << "blob " << Luma(blob) << " open ground " << Luma(open);
 
     // The overlay panel and the dark letters on it.
     EXPECT_TRUE(IsYellow(At({1080 / 2 - 430, 1920 - 160})));
