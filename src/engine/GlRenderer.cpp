@@ -254,6 +254,7 @@ struct GlRenderer::Impl {
 
     // The shadow map.
     GLuint shadowFbo = 0, shadowTex = 0;
+    GLuint blobTex = 0;  // a soft round spot: opaque out to 60 % of the radius, then fading
     static constexpr int kShadowSize = 512;
 
     std::vector<Vertex> scratch;
@@ -273,6 +274,7 @@ struct GlRenderer::Impl {
         glDeleteRenderbuffers(1, &depthRb);
         glDeleteFramebuffers(1, &shadowFbo);
         glDeleteTextures(1, &shadowTex);
+        glDeleteTextures(1, &blobTex);
     }
 
     GpuMesh* Upload(const MeshPtr& mesh) {
@@ -434,6 +436,24 @@ bool GlRenderer::Init(std::string* error) {
         options.shadows = false;
     }
 
+    {
+        constexpr int kBlob = 64;
+        std::vector<unsigned char> px(kBlob * kBlob * 4, 255);
+        for (int y = 0; y < kBlob; ++y)
+            for (int x = 0; x < kBlob; ++x) {
+                const float dx = (x + 0.5f) / kBlob * 2 - 1, dy = (y + 0.5f) / kBlob * 2 - 1;
+                const float r = std::sqrt(dx * dx + dy * dy);
+                const float t = std::clamp((1 - r) / 0.4f, 0.0f, 1.0f);
+                px[static_cast<size_t>(y * kBlob + x) * 4 + 3] = static_cast<unsigned char>(t * t * (3 - 2 * t) * 255);
+            }
+        glGenTextures(1, &d.blobTex);
+        glBindTexture(GL_TEXTURE_2D, d.blobTex);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, kBlob, kBlob, 0, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    }
     textures_ = std::make_unique<GlTextureCache>();
     fonts_ = FontAtlas::Create(error);
     if (!fonts_) return false;
@@ -667,8 +687,8 @@ void GlRenderer::RenderFrame(int width, int height, float dt) {
         glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
         glDepthMask(GL_FALSE);
 
-        // Blob shadows: soft discs on the ground, a fan from a dark middle to a clear rim,
-        // lifted a hair and pushed towards the camera so they never fight the ground.
+        // Blob shadows: one quad each on the ground with a soft round picture, lifted a
+        // hair and pushed towards the camera so they never fight the ground.
         d.scratch.clear();
         for (BlobShadow* bs : engine.FindObjectsOfType<BlobShadow>()) {
             if (!bs->enabled || !(bs->radius > 0)) continue;
@@ -676,26 +696,19 @@ void GlRenderer::RenderFrame(int width, int height, float dt) {
             if (a <= 0.003f) continue;
             const Vector3 p = bs->transform()->position();
             const Vector3 c(p.x, bs->groundHeight + 0.01f, p.z);
+            const float r = bs->radius;
             const Vector3 n(0, 1, 0);
-            constexpr int kSegments = 10;
-            // Full darkness out to 60 % of the radius (mostly hidden under the object),
-            // then a soft edge.
-            const Color dark(0, 0, 0, a), clear(0, 0, 0, 0);
-            for (int k = 0; k < kSegments; ++k) {
-                const float a0 = 6.2831853f * static_cast<float>(k) / kSegments;
-                const float a1 = 6.2831853f * static_cast<float>(k + 1) / kSegments;
-                const Vector3 d0(std::cos(a0), 0, std::sin(a0)), d1(std::cos(a1), 0, std::sin(a1));
-                const Vector3 i0 = c + d0 * (0.6f * bs->radius), i1 = c + d1 * (0.6f * bs->radius);
-                const Vector3 o0 = c + d0 * bs->radius, o1 = c + d1 * bs->radius;
-                for (const auto& [pos, col] : {std::pair{c, dark}, {i0, dark}, {i1, dark}, {i0, dark}, {o0, clear},
-                                               {o1, clear}, {i0, dark}, {o1, clear}, {i1, dark}})
-                    d.scratch.push_back(MakeVertex(pos, n, col));
-            }
+            const Color dark(0, 0, 0, a);
+            const Vertex q[4] = {MakeVertex(c + Vector3(-r, 0, -r), n, dark, {0, 0}),
+                                 MakeVertex(c + Vector3(r, 0, -r), n, dark, {1, 0}),
+                                 MakeVertex(c + Vector3(r, 0, r), n, dark, {1, 1}),
+                                 MakeVertex(c + Vector3(-r, 0, r), n, dark, {0, 1})};
+            for (int k : {0, 1, 2, 0, 2, 3}) d.scratch.push_back(q[k]);
         }
         if (!d.scratch.empty()) {
-            Impl::Lit& lit = useLit(false);
+            Impl::Lit& lit = useLit(true);
             glUniform1i(lit.uUnlit, 1);
-            glBindTexture(GL_TEXTURE_2D, textures_->white());
+            glBindTexture(GL_TEXTURE_2D, d.blobTex);
             SetIdentityInstance();
             glEnable(GL_POLYGON_OFFSET_FILL);
             glPolygonOffset(-1.0f, -2.0f);
