@@ -4,6 +4,7 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "engine/BlobShadow.h"
 #include "engine/ParticleBurst.h"
 #include "game/scenes/SceneValues.h"
 #include "game/units/Enemy.h"
@@ -40,9 +41,9 @@ MeshPtr BodyMesh() {
     static MeshPtr mesh = [] {
         auto m = std::make_shared<Mesh>();
         m->name = "EnemyBody";
-        m->Append(*Mesh::Capsule(0.21f, 0.56f, 14), At({0, 0.34f, 0}));
-        m->Append(*Mesh::Sphere(0.19f, 14, 10), At({0, 0.68f, 0}));
-        auto arm = Mesh::Capsule(0.065f, 0.30f, 8);
+        m->Append(*Mesh::Capsule(0.21f, 0.56f, 7), At({0, 0.34f, 0}));
+        m->Append(*Mesh::Sphere(0.19f, 7, 5), At({0, 0.68f, 0}));
+        auto arm = Mesh::Capsule(0.065f, 0.30f, 5);
         m->Append(*arm, glm::rotate(At({0.25f, 0.38f, 0}), 0.35f, Vector3(0, 0, 1)));
         m->Append(*arm, glm::rotate(At({-0.25f, 0.38f, 0}), -0.35f, Vector3(0, 0, 1)));
         auto foot = Mesh::Box(Vector3(0.12f, 0.07f, 0.17f));
@@ -59,10 +60,10 @@ MeshPtr FaceMesh() {
     static MeshPtr mesh = [] {
         auto m = std::make_shared<Mesh>();
         m->name = "EnemyFace";
-        auto eye = Mesh::Sphere(0.035f, 8, 6);
+        auto eye = Mesh::Box(Vector3(0.05f, 0.06f, 0.03f));
         m->Append(*eye, At({0.07f, 0.71f, 0.165f}, {1, 1.3f, 0.6f}), kEyeColor);
         m->Append(*eye, At({-0.07f, 0.71f, 0.165f}, {1, 1.3f, 0.6f}), kEyeColor);
-        m->Append(*Mesh::Sphere(0.13f, 10, 8), At({0, 0.32f, 0.12f}, {1, 1.2f, 0.55f}), kCheekTint);
+        m->Append(*Mesh::Sphere(0.13f, 6, 4), At({0, 0.32f, 0.12f}, {1, 1.2f, 0.55f}), kCheekTint);
         m->RecalculateBounds();
         return m;
     }();
@@ -120,6 +121,10 @@ GameObject* BuildEnemy() {
     auto* renderer = model->AddComponent<MeshRenderer>();
     renderer->mesh = BodyMesh();
     renderer->sharedMaterial = Material::Create("EnemyBody", Color::White());  // the skin replaces it
+    // A soft disc under each unit stands in for its shadow: hundreds of units in the
+    // shadow map would cost a phone (or a software renderer) a frame's worth of time.
+    renderer->castShadows = false;
+    g->AddComponent<BlobShadow>()->radius = 0.38f;
     GameObject* face = GameObject::Create("Face", model);
     auto* faceRenderer = face->AddComponent<MeshRenderer>();
     faceRenderer->mesh = FaceMesh();

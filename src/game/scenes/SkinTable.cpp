@@ -64,11 +64,13 @@ const Prefab* PartPrefab(const PartDef& def) {
         auto* r = g->AddComponent<MeshRenderer>();
         r->mesh = mainMesh;
         r->sharedMaterial = mainMat;
+        r->castShadows = false;  // units show a blob shadow instead
         if (accentMesh) {
             GameObject* a = GameObject::Create("Accent", g);
             auto* ar = a->AddComponent<MeshRenderer>();
             ar->mesh = accentMesh;
             ar->sharedMaterial = accentMat;
+            ar->castShadows = false;
         }
         return g;
     });
@@ -83,7 +85,7 @@ const Prefab* PartPrefab(const PartDef& def) {
 PartDef Cap() {
     return {"Cap", kRed,
             [](Mesh& m) {
-                m.Append(*Mesh::Sphere(0.16f, 12, 8), At({0, -0.02f, 0}, {1, 0.55f, 1}));
+                m.Append(*Mesh::Sphere(0.16f, 8, 6), At({0, -0.02f, 0}, {1, 0.55f, 1}));
             },
             kWhite, [](Mesh& m) { m.Append(*Mesh::Box({0.2f, 0.02f, 0.14f}), At({0, -0.04f, 0.15f})); },
             {0, 0, 0}};
@@ -102,13 +104,13 @@ PartDef Sword() {
             {0.02f, 0, 0.04f}, {25, 0, 0}};
 }
 PartDef PartyHat() {
-    return {"PartyHat", kSky, [](Mesh& m) { m.Append(*Mesh::Cone(0.1f, 0.26f, 12), At({0, 0.1f, 0})); }, kGold,
+    return {"PartyHat", kSky, [](Mesh& m) { m.Append(*Mesh::Cone(0.1f, 0.26f, 8), At({0, 0.1f, 0})); }, kGold,
             [](Mesh& m) { m.Append(*Mesh::Sphere(0.035f, 8, 6), At({0, 0.24f, 0})); }, {0.02f, -0.03f, 0},
             {0, 0, -12}};
 }
 PartDef Shield() {
     return {"Shield", kSky,
-            [](Mesh& m) { m.Append(*Mesh::Cylinder(0.17f, 0.035f, 16), Turn(At({0, 0, 0}), 90, {0, 0, 1})); },
+            [](Mesh& m) { m.Append(*Mesh::Cylinder(0.17f, 0.035f, 10), Turn(At({0, 0, 0}), 90, {0, 0, 1})); },
             kGold,
             [](Mesh& m) {
                 m.Append(*Mesh::Sphere(0.05f, 8, 6), At({0.025f, 0, 0}, {0.6f, 1, 1}));
@@ -132,7 +134,7 @@ PartDef Hammer() {
 PartDef Flower() {
     return {"Flower", kRed,
             [](Mesh& m) {
-                auto petal = Mesh::Sphere(0.045f, 8, 6);
+                auto petal = Mesh::Sphere(0.045f, 6, 4);
                 const float pi = std::acos(-1.0f);
                 for (int i = 0; i < 5; ++i) {
                     const float a = 2 * pi * static_cast<float>(i) / 5;
@@ -141,7 +143,7 @@ PartDef Flower() {
             },
             kGold,
             [](Mesh& m) {
-                m.Append(*Mesh::Sphere(0.035f, 8, 6), At({0, 0.11f, 0}));
+                m.Append(*Mesh::Sphere(0.035f, 6, 4), At({0, 0.11f, 0}));
                 m.Append(*Mesh::Cylinder(0.012f, 0.1f, 6), At({0, 0.05f, 0}));
             },
             {0.07f, -0.03f, 0}, {0, 0, -20}};
@@ -149,7 +151,7 @@ PartDef Flower() {
 PartDef Helmet() {
     return {"Helmet", kSteel,
             [](Mesh& m) {
-                m.Append(*Mesh::Sphere(0.205f, 14, 10), At({0, -0.09f, 0}, {1, 0.85f, 1}));
+                m.Append(*Mesh::Sphere(0.205f, 8, 6), At({0, -0.09f, 0}, {1, 0.85f, 1}));
             },
             kRed, [](Mesh& m) { m.Append(*Mesh::Box({0.04f, 0.1f, 0.26f}), At({0, 0.1f, 0})); }, {0, 0, 0}};
 }
@@ -161,7 +163,7 @@ PartDef Spear() {
 PartDef Crown() {
     return {"Crown", kGold,
             [](Mesh& m) {
-                m.Append(*Mesh::Cylinder(0.13f, 0.07f, 16), At({0, 0.02f, 0}));
+                m.Append(*Mesh::Cylinder(0.13f, 0.07f, 10), At({0, 0.02f, 0}));
                 auto point = Mesh::Cone(0.03f, 0.08f, 6);
                 const float pi = std::acos(-1.0f);
                 for (int i = 0; i < 5; ++i) {
@@ -182,16 +184,16 @@ PartDef Axe() {
 PartDef TopHat() {
     return {"TopHat", kBlack,
             [](Mesh& m) {
-                m.Append(*Mesh::Cylinder(0.2f, 0.02f, 16), At({0, -0.03f, 0}));
-                m.Append(*Mesh::Cylinder(0.12f, 0.2f, 16), At({0, 0.08f, 0}));
+                m.Append(*Mesh::Cylinder(0.2f, 0.02f, 10), At({0, -0.03f, 0}));
+                m.Append(*Mesh::Cylinder(0.12f, 0.2f, 10), At({0, 0.08f, 0}));
             },
-            kRed, [](Mesh& m) { m.Append(*Mesh::Cylinder(0.123f, 0.035f, 16), At({0, 0.0f, 0})); }, {0, -0.02f, 0}};
+            kRed, [](Mesh& m) { m.Append(*Mesh::Cylinder(0.123f, 0.035f, 10), At({0, 0.0f, 0})); }, {0, -0.02f, 0}};
 }
 PartDef WizardHat() {
     return {"WizardHat", kPurple,
             [](Mesh& m) {
-                m.Append(*Mesh::Cylinder(0.22f, 0.02f, 16), At({0, -0.03f, 0}));
-                m.Append(*Mesh::Cone(0.14f, 0.34f, 14), At({0, 0.14f, 0}));
+                m.Append(*Mesh::Cylinder(0.22f, 0.02f, 10), At({0, -0.03f, 0}));
+                m.Append(*Mesh::Cone(0.14f, 0.34f, 8), At({0, 0.14f, 0}));
             },
             kGold, [](Mesh& m) { m.Append(*Mesh::Sphere(0.03f, 6, 4), At({0.05f, 0.08f, 0.11f})); }, {0, -0.02f, 0},
             {0, 0, -8}};
@@ -210,7 +212,7 @@ PartDef Antenna() {
 }
 PartDef VikingHelmet() {
     return {"VikingHelmet", kSteel,
-            [](Mesh& m) { m.Append(*Mesh::Sphere(0.205f, 14, 10), At({0, -0.09f, 0}, {1, 0.85f, 1})); }, kIvory,
+            [](Mesh& m) { m.Append(*Mesh::Sphere(0.205f, 8, 6), At({0, -0.09f, 0}, {1, 0.85f, 1})); }, kIvory,
             [](Mesh& m) {
                 auto horn = Mesh::Cone(0.05f, 0.22f, 8);
                 m.Append(*horn, Turn(At({0.2f, 0.0f, 0}), -60, {0, 0, 1}));
@@ -231,10 +233,10 @@ PartDef Trident() {
 PartDef Halo() {
     return {"Halo", kGold,
             [](Mesh& m) {
-                auto bead = Mesh::Sphere(0.025f, 6, 4);
+                auto bead = Mesh::Box({0.04f, 0.04f, 0.04f});
                 const float pi = std::acos(-1.0f);
-                for (int i = 0; i < 16; ++i) {
-                    const float a = 2 * pi * static_cast<float>(i) / 16;
+                for (int i = 0; i < 12; ++i) {
+                    const float a = 2 * pi * static_cast<float>(i) / 12;
                     m.Append(*bead, At({std::cos(a) * 0.14f, 0, std::sin(a) * 0.14f}));
                 }
             },
@@ -255,7 +257,7 @@ PartDef GreatSword() {
 }
 PartDef PropellerCap() {
     return {"PropellerCap", kGreen,
-            [](Mesh& m) { m.Append(*Mesh::Sphere(0.16f, 12, 8), At({0, -0.02f, 0}, {1, 0.55f, 1})); }, kRed,
+            [](Mesh& m) { m.Append(*Mesh::Sphere(0.16f, 8, 6), At({0, -0.02f, 0}, {1, 0.55f, 1})); }, kRed,
             [](Mesh& m) {
                 m.Append(*Mesh::Cylinder(0.012f, 0.1f, 6), At({0, 0.1f, 0}));
                 m.Append(*Mesh::Box({0.3f, 0.012f, 0.05f}), At({0, 0.15f, 0}));
@@ -275,15 +277,15 @@ PartDef StarWand() {
 PartDef ChefHat() {
     return {"ChefHat", kWhite,
             [](Mesh& m) {
-                m.Append(*Mesh::Cylinder(0.12f, 0.14f, 14), At({0, 0.04f, 0}));
-                m.Append(*Mesh::Sphere(0.16f, 12, 8), At({0, 0.16f, 0}, {1, 0.7f, 1}));
+                m.Append(*Mesh::Cylinder(0.12f, 0.14f, 10), At({0, 0.04f, 0}));
+                m.Append(*Mesh::Sphere(0.16f, 8, 6), At({0, 0.16f, 0}, {1, 0.7f, 1}));
             },
             kWhite, {}, {0, -0.03f, 0}};
 }
 PartDef Mace() {
     return {"Mace", kSteel,
             [](Mesh& m) {
-                m.Append(*Mesh::Sphere(0.08f, 10, 8), At({0, 0.36f, 0}));
+                m.Append(*Mesh::Sphere(0.08f, 8, 6), At({0, 0.36f, 0}));
                 auto spike = Mesh::Cone(0.025f, 0.07f, 6);
                 for (int i = 0; i < 6; ++i)
                     m.Append(*spike, Turn(At({0, 0.36f, 0}), 60.0f * static_cast<float>(i), {0, 0, 1}) *

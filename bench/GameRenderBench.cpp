@@ -1,0 +1,108 @@
+// Frame time of the real game scene in a 540 x 960 window during a match with 200 units
+// (100 a side) running and pushing: everything a player's frame holds, the game's own
+// logic included. Needs a display; under Xvfb with Mesa's software renderer:
+//
+//   LIBGL_ALWAYS_SOFTWARE=1 LP_NUM_THREADS=2 xvfb-run -a -s "-screen 0 1280x1024x24"
+//     ./quillmar_bench --benchmark_filter=GameMatchFrame
+//
+// Reports the median and 99th percentile of single frames (median_ms, p99_ms).
+#include <benchmark/benchmark.h>
+#include <stdlib.h>
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <memory>
+#include <vector>
+
+#include "engine/Engine.h"
+#include "engine/GlRenderer.h"
+#include "engine/KeyValueStore.h"
+#include "engine/Log.h"
+#include "engine/ObjectPool.h"
+#include "engine/Random.h"
+#include "engine/SceneManager.h"
+#include "engine/SdlPlatform.h"
+#include "game/core/GameManager.h"
+#include "game/data/OnceData.h"
+#include "game/scenes/Scenes.h"
+#include "game/units/Enemy.h"
+
+using namespace engine;
+
+namespace {
+
+void RunGameFrames(benchmark::State& state, bool shadows, bool ui) {
+    SdlPlatform::Options opt;
+    opt.vsync = false;
+    opt.audio = false;
+    std::string why;
+    auto platform = SdlPlatform::Create(opt, &why);
+    if (!platform) {
+        state.SkipWithError(("no display: " + why).c_str());
+        return;
+    }
+    SetLogQuiet(true);
+    std::string tmpl = (std::filesystem::temp_directory_path() / "quillmar-bench-XXXXXX").string();
+    if (!::mkdtemp(tmpl.data())) {
+        state.SkipWithError("no temp folder");
+        return;
+    }
+    const std::filesystem::path dir = tmpl;
+    auto store = std::make_shared<KeyValueStore>(dir);
+    game::ReqData record;
+    record.ArrShopEnemy[0] = 3;
+    record.Level = 3;
+    store->Set("QuillmarSave", record.ToJson());
+    game::OnceData::SetStore(store);
+    Random::Seed(5);
+    Engine::Reset();
+    Engine::Get().SetPlatform(platform.get());
+    game::RegisterScenes();
+    SceneManager::LoadSceneNow(game::kGameScene);
+    game::GameManager* gm = game::GameManager::Instance;
+    gm->P_My.mNumber = 0;
+    gm->StartEnemy(true);
+    gm->OnGameCamera(true);
+    gm->isPause = false;
+    for (int i = 0; i < 200; ++i) {
+        const bool mine = i % 2 == 0;
+        const float x = static_cast<float>(i % 18) * 0.5f - 4.25f;
+        const float z = (mine ? -1.5f : 1.5f) + (mine ? -1.0f : 1.0f) * static_cast<float>(i / 36) * 0.9f;
+        auto* e = ObjectPool::Current().Spawn<game::Enemy>(gm->enemyPrefab, Vector3(x, 0, z), IdentityRotation());
+        e->SetIsMy(mine, false, -1);
+    }
+    // Settle into running and pushing before timing.
+    for (int i = 0; i < 30; ++i) Engine::Get().Frame(1.0f / 60);
+
+    platform->renderer().options.shadows = shadows;
+    platform->renderer().options.ui = ui;
+    std::vector<double> ms;
+    for (auto _ : state) {
+        const auto t0 = std::chrono::steady_clock::now();
+        Engine::Get().Frame(1.0f / 60);
+        const auto t1 = std::chrono::steady_clock::now();
+        ms.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
+    }
+    state.counters["draw_calls"] = platform->renderer().stats().drawCalls;
+    state.counters["triangles"] = platform->renderer().stats().triangles;
+    if (const char* shot = std::getenv("QUILLMAR_BENCH_SHOT")) platform->SaveScreenshot(shot);
+    Engine::Reset();
+    Engine::Get().SetPlatform(nullptr);
+    game::OnceData::SetStore(nullptr);
+    std::filesystem::remove_all(dir);
+    if (ms.empty()) return;
+    std::sort(ms.begin(), ms.end());
+    state.counters["median_ms"] = ms[ms.size() / 2];
+    state.counters["p99_ms"] = ms[std::min(ms.size() - 1, ms.size() * 99 / 100)];
+}
+
+void GameMatchFrame(benchmark::State& state) { RunGameFrames(state, true, true); }
+void GameMatchFrameNoShadows(benchmark::State& state) { RunGameFrames(state, false, true); }
+void GameMatchFrameNoUi(benchmark::State& state) { RunGameFrames(state, true, false); }
+
+}  // namespace
+
+BENCHMARK(GameMatchFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(4.0);
+BENCHMARK(GameMatchFrameNoShadows)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
+BENCHMARK(GameMatchFrameNoUi)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
