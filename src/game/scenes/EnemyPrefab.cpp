@@ -41,9 +41,9 @@ MeshPtr BodyMesh() {
     static MeshPtr mesh = [] {
         auto m = std::make_shared<Mesh>();
         m->name = "EnemyBody";
-        m->Append(*Mesh::Capsule(0.21f, 0.56f, 7), At({0, 0.34f, 0}));
-        m->Append(*Mesh::Sphere(0.19f, 7, 5), At({0, 0.68f, 0}));
-        auto arm = Mesh::Capsule(0.065f, 0.30f, 5);
+        m->Append(*Mesh::Capsule(0.21f, 0.56f, 6), At({0, 0.34f, 0}));
+        m->Append(*Mesh::Sphere(0.19f, 6, 4), At({0, 0.68f, 0}));
+        auto arm = Mesh::Box(Vector3(0.11f, 0.28f, 0.11f));
         m->Append(*arm, glm::rotate(At({0.25f, 0.38f, 0}), 0.35f, Vector3(0, 0, 1)));
         m->Append(*arm, glm::rotate(At({-0.25f, 0.38f, 0}), -0.35f, Vector3(0, 0, 1)));
         auto foot = Mesh::Box(Vector3(0.12f, 0.07f, 0.17f));
@@ -63,7 +63,7 @@ MeshPtr FaceMesh() {
         auto eye = Mesh::Box(Vector3(0.05f, 0.06f, 0.03f));
         m->Append(*eye, At({0.07f, 0.71f, 0.165f}, {1, 1.3f, 0.6f}), kEyeColor);
         m->Append(*eye, At({-0.07f, 0.71f, 0.165f}, {1, 1.3f, 0.6f}), kEyeColor);
-        m->Append(*Mesh::Sphere(0.13f, 6, 4), At({0, 0.32f, 0.12f}, {1, 1.2f, 0.55f}), kCheekTint);
+        m->Append(*Mesh::Sphere(0.13f, 5, 3), At({0, 0.32f, 0.12f}, {1, 1.2f, 0.55f}), kCheekTint);
         m->RecalculateBounds();
         return m;
     }();
