@@ -99,13 +99,17 @@ int Run(const RunOptions& opt) {
         if (opt.autoplay && !pilot->finished()) pilot->ReportUnfinished();
     } catch (const game::ConfigError& e) {
         std::cerr << "quillmar: cannot start: " << e.what() << "\n";
+        exitCode = 3;
+    } catch (const std::exception& e) {
+        // Anything else that escapes a frame (a save store that cannot be written, ...):
+        // a clear line and a failing exit code, never an abort.
+        std::cerr << "quillmar: error: " << e.what() << "\n";
+        exitCode = 1;
+    }
+    if (exitCode != 0) {
+        engine::Engine::Reset();
         engine::Engine::Get().SetPlatform(nullptr);
-        return 3;
-    } catch (const std::runtime_error& e) {
-        // The save store could not be read or written: stop before anything is lost.
-        std::cerr << "quillmar: " << e.what() << "\n";
-        engine::Engine::Get().SetPlatform(nullptr);
-        return 4;
+        return exitCode;
     }
 
     if (!opt.screenshot.empty()) {

@@ -19,8 +19,9 @@ struct RunOptions {
     bool quiet = false;
 };
 
-// Returns the process exit code: 0 on a normal end, 3 when the game data cannot be
-// loaded, 4 when the save folder cannot be used, 5 when a screenshot cannot be written.
+// Returns the process exit code: 0 on a normal end, 1 on an unexpected error (the save
+// store failing mid-run, ...), 3 when the game data cannot be loaded, 4 when the save
+// folder cannot be used, 5 when a screenshot cannot be written.
 int Run(const RunOptions& options);
 
 }  // namespace app

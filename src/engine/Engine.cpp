@@ -342,8 +342,11 @@ void Engine::DestroyAllForLoad() {
         if (!g->destroyed() && !g->transform()->parent() && !g->dontDestroyOnLoad()) MarkDestroyed(g);
     }
     pool_->Clear();
-    pendingStart_.clear();
-    pendingWake_.clear();
+    // Tweens without a target (sequences) belong to the scene that made them: their
+    // callbacks may hold pointers into it. Targeted tweens die with their targets anyway.
+    tweens_->DropUntargeted();
+    // Pending wakes and starts stay: they hold Refs, so the dead drop out by themselves,
+    // and a survivor made this frame still gets its Start.
     FreeDestroyed();
 }
 

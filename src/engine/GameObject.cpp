@@ -78,12 +78,16 @@ void GameObject::RefreshActive(bool parentActive) {
         return;
     }
     activeInHierarchy_ = now;
+    // A copy of the children: a child may destroy or re-parent itself in its hooks. Those
+    // that left this parent meanwhile are none of its business any more.
+    auto refreshChildren = [this](bool active) {
+        const std::vector<Transform*> kids = transform_->children_;
+        for (Transform* t : kids)
+            if (t->parent() == transform_ && !t->gameObject()->destroyed()) t->gameObject()->RefreshActive(active);
+    };
     // Parents before children on enable; children first on disable, so a child never
     // sees an enabled state under a disabled parent.
-    if (!now) {
-        for (int i = 0; i < transform_->childCount(); ++i)
-            transform_->GetChild(i)->gameObject()->RefreshActive(false);
-    }
+    if (!now) refreshChildren(false);
     for (size_t i = 0; i < components_.size(); ++i) {
         Component* c = components_[i].get();
         c->OnActiveChanged(now);
@@ -95,12 +99,10 @@ void GameObject::RefreshActive(bool parentActive) {
                 b->OnDisable();
             }
         }
-        if (destroyed_) return;
+        // A hook switched this object again (or destroyed it): that call did the rest.
+        if (destroyed_ || activeInHierarchy_ != now) return;
     }
-    if (now) {
-        for (int i = 0; i < transform_->childCount(); ++i)
-            transform_->GetChild(i)->gameObject()->RefreshActive(true);
-    }
+    if (now) refreshChildren(true);
 }
 
 Transform* Component::transform() const { return gameObject_ ? gameObject_->transform() : nullptr; }

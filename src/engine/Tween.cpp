@@ -146,6 +146,10 @@ void TweenRunner::Advance(float dt) {
     std::erase_if(tweens_, [](const TweenHandle& t) { return !t->isActive() || t->inSequence_; });
 }
 
+void TweenRunner::DropUntargeted() {
+    std::erase_if(tweens_, [](const TweenHandle& t) { return !t->hasTarget_; });
+}
+
 void TweenRunner::Kill(GameObject* target, bool complete) {
     const size_t n = tweens_.size();
     for (size_t i = 0; i < n; ++i) {

@@ -93,6 +93,8 @@ public:
     void Add(const TweenHandle& t);
     void Advance(float dt);
     void Kill(GameObject* target, bool complete);
+    // Forgets every tween that has no target object (a scene load does this).
+    void DropUntargeted();
     size_t count() const { return tweens_.size(); }
     void Clear() { tweens_.clear(); }
 

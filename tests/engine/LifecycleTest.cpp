@@ -5,7 +5,9 @@
 #include "engine/Behaviour.h"
 #include "engine/GameObject.h"
 #include "engine/Prefab.h"
+#include "engine/SceneManager.h"
 #include "engine/Time.h"
+#include "engine/Tween.h"
 
 using namespace engine;
 
@@ -159,6 +161,66 @@ TEST_F(LifecycleTest, TemplateBuildersFillFieldsBeforeAwake) {
     GameObject* g = prefab.Instantiate(Vector3(1, 2, 3), IdentityRotation());
     EXPECT_EQ(g->GetComponent<Needy>()->seenInAwake, 42);
     EXPECT_EQ(g->transform()->position(), Vector3(1, 2, 3));
+}
+
+}  // namespace
+
+namespace {
+
+struct HidesItself : Behaviour {
+    void OnEnable() override { gameObject()->SetActive(false); }
+};
+struct DestroysItself : Behaviour {
+    void OnEnable() override { GameObject::Destroy(gameObject()); }
+};
+
+using HookTest = EngineTest;
+
+// Hooks that switch or remove objects while a subtree is being switched on.
+TEST_F(HookTest, ActivationSurvivesHooksThatChangeTheTree) {
+    auto* parent = GameObject::Create("p");
+    parent->SetActive(false);
+    parent->AddComponent<HidesItself>();
+    auto* child = GameObject::Create("c", parent);
+    parent->SetActive(true);
+    EXPECT_FALSE(parent->activeInHierarchy());
+    EXPECT_FALSE(child->activeInHierarchy());
+
+    auto* holder = GameObject::Create("h");
+    holder->SetActive(false);
+    GameObject::Create("a", holder)->AddComponent<DestroysItself>();
+    auto* b = GameObject::Create("b", holder);
+    holder->SetActive(true);
+    EXPECT_TRUE(b->activeInHierarchy());
+    EXPECT_EQ(holder->transform()->childCount(), 1);
+}
+
+TEST_F(HookTest, SurvivorMadeInTheFrameOfALoadStillStarts) {
+    struct Counter : Behaviour {
+        int starts = 0, updates = 0;
+        void Start() override { ++starts; }
+        void Update() override { ++updates; }
+    };
+    SceneManager::Register("S", [] { GameObject::Create("scenery"); });
+    SceneManager::LoadSceneNow("S");
+    auto* keeper = GameObject::Create("keeper");
+    keeper->DontDestroyOnLoad();
+    auto* c = keeper->AddComponent<Counter>();
+    SceneManager::LoadScene("S");
+    Engine::Get().RunFor(0.1f);
+    EXPECT_EQ(c->starts, 1);
+    EXPECT_GT(c->updates, 0);
+}
+
+TEST_F(HookTest, SceneLoadDropsTargetlessSequences) {
+    SceneManager::Register("S", [] {});
+    int fired = 0;
+    auto seq = DOSequence();
+    seq->AppendInterval(0.5f);
+    seq->AppendCallback([&] { ++fired; });
+    SceneManager::LoadScene("S");
+    Engine::Get().RunFor(1.0f);
+    EXPECT_EQ(fired, 0);
 }
 
 }  // namespace
