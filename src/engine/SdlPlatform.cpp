@@ -19,8 +19,27 @@ namespace {
 
 // SDL's video subsystem is started once per window and stopped with it.
 bool StartVideo(std::string* error) {
+    const auto set = [](const char* name) {
+        const char* v = SDL_getenv(name);
+        return v && *v;
+    };
+    // No display server to talk to: say so rather than let SDL's probes print their own
+    // complaints on the way to a driver nobody can see.
+    if (!set("DISPLAY") && !set("WAYLAND_DISPLAY") && !set("SDL_VIDEODRIVER")) {
+        if (error) *error = "neither DISPLAY nor WAYLAND_DISPLAY is set";
+        return false;
+    }
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
         if (error) *error = std::string("no display: ") + SDL_GetError();
+        return false;
+    }
+    // Without a display SDL falls back to drivers that draw where nobody can see; that is
+    // no window for a player, so it counts as no display unless asked for by name.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+    if (driver && (std::string(driver) == "offscreen" || std::string(driver) == "dummy") && !(asked && *asked)) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER);
+        if (error) *error = "only SDL's \"" + std::string(driver) + "\" video driver is available";
         return false;
     }
     return true;
