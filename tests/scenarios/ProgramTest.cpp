@@ -17,9 +17,9 @@ struct Outcome {
     std::string out;
 };
 
-Outcome RunProgram(const std::string& args) {
+Outcome RunProgram(const std::string& args, const std::string& env = "") {
     // stderr joins stdout so the log lines can be read too.
-    const std::string cmd = std::string(QUILLMAR_BINARY) + " " + args + " 2>&1";
+    const std::string cmd = env + std::string(QUILLMAR_BINARY) + " " + args + " 2>&1";
     Outcome o;
     FILE* p = ::popen(cmd.c_str(), "r");
     if (!p) return o;
@@ -61,6 +61,14 @@ TEST_F(ProgramTest, HeadlessStartUpLoadsTheGameSceneAfterTwoSeconds) {
     EXPECT_NE(o.out.find("loading \"QuillmarScene\" after 2.02 s"), std::string::npos) << o.out;
     EXPECT_NE(o.out.find("scene \"QuillmarScene\" loaded"), std::string::npos);
     EXPECT_TRUE(std::filesystem::exists(dir / "QuillmarSave"));  // the first run stores its record
+}
+
+TEST_F(ProgramTest, WithoutADisplayItSaysSoOnceAndRunsHeadless) {
+    const Outcome o = RunProgram("--seconds 3 --save-dir " + dir.string(), "env -u DISPLAY -u WAYLAND_DISPLAY ");
+    EXPECT_EQ(o.code, 0) << o.out;
+    EXPECT_NE(o.out.find("no display to open"), std::string::npos) << o.out;
+    EXPECT_NE(o.out.find("running headless"), std::string::npos);
+    EXPECT_NE(o.out.find("scene \"QuillmarScene\" loaded"), std::string::npos);
 }
 
 TEST_F(ProgramTest, BadOptionsGetUsageAndCodeTwo) {
