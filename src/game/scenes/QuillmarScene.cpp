@@ -110,7 +110,6 @@ Tower* BuildTower(bool isMy, const Vector3& at) {
     img->fillMethod = Image::FillMethod::Radial360;
     img->SetFillAmount(0);
     tower->_cdImage = img;
-    (void)body;
     return tower;
 }
 
