@@ -54,9 +54,7 @@ GameObject* Part(const char* name, GameObject* parent, const MeshPtr& mesh, cons
                  const Vector3& localPos) {
     GameObject* g = GameObject::Create(name, parent);
     g->transform()->SetLocalPosition(localPos);
-    auto* mr = g->AddComponent<MeshRenderer>();
-    mr->mesh = mesh;
-    mr->sharedMaterial = mat;
+    MeshRenderer::Add(g, mesh, mat);
     return g;
 }
 

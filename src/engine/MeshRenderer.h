@@ -1,6 +1,7 @@
 #pragma once
 // Draws a mesh at its object's transform with a material.
 #include "engine/Component.h"
+#include "engine/GameObject.h"
 #include "engine/Material.h"
 #include "engine/Mesh.h"
 
@@ -15,6 +16,14 @@ public:
     // The material this renderer draws with (shared: see Material).
     const MaterialPtr& material() const { return sharedMaterial; }
     void SetMaterial(const MaterialPtr& m) { sharedMaterial = m; }
+
+    // Adds a renderer that draws `mesh` with `material` to an object.
+    static MeshRenderer* Add(GameObject* g, MeshPtr mesh, MaterialPtr material) {
+        auto* r = g->AddComponent<MeshRenderer>();
+        r->mesh = std::move(mesh);
+        r->sharedMaterial = std::move(material);
+        return r;
+    }
 };
 
 }  // namespace engine

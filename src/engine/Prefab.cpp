@@ -58,6 +58,11 @@ Prefab* PrefabLibrary::Get(const std::string& name) {
     return it == Library().end() ? nullptr : it->second.get();
 }
 
+Prefab* PrefabLibrary::GetOrRegister(const std::string& name, Prefab::Builder builder) {
+    if (Prefab* p = Get(name)) return p;
+    return Register(name, std::move(builder));
+}
+
 void PrefabLibrary::Clear() { Library().clear(); }
 
 }  // namespace engine

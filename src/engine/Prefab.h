@@ -47,6 +47,10 @@ class PrefabLibrary {
 public:
     static Prefab* Register(const std::string& name, Prefab::Builder builder);
     static Prefab* Get(const std::string& name);  // nullptr when unknown
+    // The template of that name, registering `builder` under it on first use. Builders of
+    // templates call this rather than keep pointers, so a library cleared between tests
+    // is filled again.
+    static Prefab* GetOrRegister(const std::string& name, Prefab::Builder builder);
     static void Clear();
 };
 

@@ -1,5 +1,6 @@
 #include <glm/gtc/epsilon.hpp>
 
+#include "TestMath.h"
 #include "EngineFixture.h"
 #include "engine/GameObject.h"
 #include "engine/Transform.h"
@@ -9,11 +10,6 @@ using namespace engine;
 
 namespace {
 
-void ExpectNear(const Vector3& a, const Vector3& b, float eps = 1e-4f) {
-    EXPECT_NEAR(a.x, b.x, eps);
-    EXPECT_NEAR(a.y, b.y, eps);
-    EXPECT_NEAR(a.z, b.z, eps);
-}
 
 using TransformTest = EngineTest;
 

@@ -23,11 +23,6 @@ constexpr float kPixelsPerUnit = 100;
 const Color kIconColour{1, 0.93f, 0.35f, 1};
 const Color kIconOutline{0.35f, 0.2f, 0.05f, 1};
 
-const Prefab* Registered(const std::string& name, Prefab::Builder builder) {
-    if (const Prefab* p = PrefabLibrary::Get(name)) return p;
-    return PrefabLibrary::Register(name, std::move(builder));
-}
-
 GameObject* BuildRemovalEffect() {
     GameObject* g = GameObject::Create("EffectDJ");
     auto* burst = g->AddComponent<ParticleBurst>();
@@ -90,12 +85,12 @@ GameObject* BuildDJ() {
     pad->ImageBig = Icon("ImageBig", "BIG", face);
     pad->ImEffect->gameObject()->SetActive(false);
     pad->ImageBig->SetActive(false);
-    pad->effPrefab = Registered("Quillmar/Prefab/EffectDJ", BuildRemovalEffect);
+    pad->effPrefab = PrefabLibrary::GetOrRegister("Quillmar/Prefab/EffectDJ", BuildRemovalEffect);
     return g;
 }
 
 }  // namespace
 
-const Prefab* BuildDJPrefab() { return Registered("Quillmar/Prefab/DJ", BuildDJ); }
+const Prefab* BuildDJPrefab() { return PrefabLibrary::GetOrRegister("Quillmar/Prefab/DJ", BuildDJ); }
 
 }  // namespace game

@@ -175,24 +175,15 @@ GameObject* BuildBurst() {
     return g;
 }
 
-// The library keeps templates for the whole run; look them up rather than keep pointers,
-// so a library cleared between tests is filled again.
-const Prefab* Registered(const std::string& name, Prefab::Builder builder) {
-    if (const Prefab* p = PrefabLibrary::Get(name)) return p;
-    return PrefabLibrary::Register(name, std::move(builder));
-}
-
-const Prefab* LinePrefab() { return Registered("Quillmar/Prefab/DiceLine", BuildLine); }
-const Prefab* MarkerPrefab() { return Registered("Quillmar/Prefab/DiceEnd", BuildMarker); }
-const Prefab* BurstPrefab() { return Registered("Quillmar/Prefab/DiceEffect", BuildBurst); }
+const Prefab* LinePrefab() { return PrefabLibrary::GetOrRegister("Quillmar/Prefab/DiceLine", BuildLine); }
+const Prefab* MarkerPrefab() { return PrefabLibrary::GetOrRegister("Quillmar/Prefab/DiceEnd", BuildMarker); }
+const Prefab* BurstPrefab() { return PrefabLibrary::GetOrRegister("Quillmar/Prefab/DiceEffect", BuildBurst); }
 
 GameObject* BuildDice() {
     GameObject* g = GameObject::Create("DicePlayer");
     g->SetTag("Player");
 
-    auto* renderer = g->AddComponent<MeshRenderer>();
-    renderer->mesh = DiceMesh();
-    renderer->sharedMaterial = Material::Create("Dice", Color::White());
+    auto* renderer = MeshRenderer::Add(g, DiceMesh(), Material::Create("Dice", Color::White()));
 
     // The face markers sit on the faces; the highest one is the top face.
     GameObject* faces = GameObject::Create("Faces", g);

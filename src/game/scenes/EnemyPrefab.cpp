@@ -87,12 +87,7 @@ GameObject* BuildEffect() {
     return g;
 }
 
-const Prefab* Registered(const std::string& name, Prefab::Builder builder) {
-    if (const Prefab* p = PrefabLibrary::Get(name)) return p;
-    return PrefabLibrary::Register(name, std::move(builder));
-}
-
-const Prefab* EffectPrefab() { return Registered("Quillmar/Prefab/EffectEnemyDestory", BuildEffect); }
+const Prefab* EffectPrefab() { return PrefabLibrary::GetOrRegister("Quillmar/Prefab/EffectEnemyDestory", BuildEffect); }
 
 GameObject* BuildEnemy() {
     GameObject* g = GameObject::Create("Enemy");
@@ -118,17 +113,13 @@ GameObject* BuildEnemy() {
     animator->SetInteger("ActionState", 0);
 
     GameObject* model = GameObject::Create("Body", g);
-    auto* renderer = model->AddComponent<MeshRenderer>();
-    renderer->mesh = BodyMesh();
-    renderer->sharedMaterial = Material::Create("EnemyBody", Color::White());  // the skin replaces it
+    auto* renderer = MeshRenderer::Add(model, BodyMesh(), Material::Create("EnemyBody", Color::White()));  // the skin replaces it
     // A soft disc under each unit stands in for its shadow: hundreds of units in the
     // shadow map would cost a phone (or a software renderer) a frame's worth of time.
     renderer->castShadows = false;
     g->AddComponent<BlobShadow>()->radius = 0.38f;
     GameObject* face = GameObject::Create("Face", model);
-    auto* faceRenderer = face->AddComponent<MeshRenderer>();
-    faceRenderer->mesh = FaceMesh();
-    faceRenderer->sharedMaterial = Material::Create("EnemyFace", Color::White());
+    auto* faceRenderer = MeshRenderer::Add(face, FaceMesh(), Material::Create("EnemyFace", Color::White()));
     faceRenderer->castShadows = false;
 
     GameObject* head = GameObject::Create("Head", model);
@@ -151,7 +142,7 @@ GameObject* BuildEnemy() {
 
 const Prefab* BuildEnemyPrefab() {
     EffectPrefab();
-    return Registered("Quillmar/Prefab/Enemy", BuildEnemy);
+    return PrefabLibrary::GetOrRegister("Quillmar/Prefab/Enemy", BuildEnemy);
 }
 
 }  // namespace game

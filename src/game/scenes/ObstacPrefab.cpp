@@ -23,11 +23,6 @@ const Color kWoodGrain{0.52f, 0.34f, 0.18f, 1};
 // never moves a die or a unit it strikes.
 constexpr float kPieceMass = 0.02f;
 
-const Prefab* Registered(const std::string& name, Prefab::Builder builder) {
-    if (const Prefab* p = PrefabLibrary::Get(name)) return p;
-    return PrefabLibrary::Register(name, std::move(builder));
-}
-
 GameObject* Panel(const std::string& name, const Vector3& size, float bounciness) {
     GameObject* g = GameObject::Create(name);
     // Moved by the obstacle code only: gravity and dice never move it.
@@ -85,10 +80,8 @@ GameObject* BuildPiece() {
     auto* box = g->AddComponent<BoxCollider>();
     box->SetSize(Vector3(1));
     box->SetBounciness(0.3f);
-    auto* r = g->AddComponent<MeshRenderer>();
     static MeshPtr cube = Mesh::Box(Vector3(1));
-    r->mesh = cube;
-    r->sharedMaterial = Material::Create("GlassPiece", Color(0.78f, 0.93f, 1.0f, 0.7f));
+    auto* r = MeshRenderer::Add(g, cube, Material::Create("GlassPiece", Color(0.78f, 0.93f, 1.0f, 0.7f)));
     r->castShadows = false;
     g->AddComponent<EffectFarg>();
     return g;
@@ -96,8 +89,8 @@ GameObject* BuildPiece() {
 
 }  // namespace
 
-const Prefab* BuildGlassPrefab() { return Registered("Quillmar/Prefab/ObstacGlass", BuildGlass); }
-const Prefab* BuildWoodPrefab() { return Registered("Quillmar/Prefab/ObstacWood", BuildWood); }
-const Prefab* BuildEffectFargPrefab() { return Registered("Quillmar/Prefab/EffectFarg", BuildPiece); }
+const Prefab* BuildGlassPrefab() { return PrefabLibrary::GetOrRegister("Quillmar/Prefab/ObstacGlass", BuildGlass); }
+const Prefab* BuildWoodPrefab() { return PrefabLibrary::GetOrRegister("Quillmar/Prefab/ObstacWood", BuildWood); }
+const Prefab* BuildEffectFargPrefab() { return PrefabLibrary::GetOrRegister("Quillmar/Prefab/EffectFarg", BuildPiece); }
 
 }  // namespace game

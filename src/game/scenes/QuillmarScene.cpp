@@ -43,16 +43,13 @@ GameObject* MeshObject(const std::string& name, const MeshPtr& mesh, const Mater
                        const Vector3& localPos) {
     auto* g = GameObject::Create(name, parent);
     g->transform()->SetLocalPosition(localPos);
-    auto* r = g->AddComponent<MeshRenderer>();
-    r->mesh = mesh;
-    r->sharedMaterial = mat;
+    MeshRenderer::Add(g, mesh, mat);
     return g;
 }
 
 // The floating text: a world-space canvas that faces the camera, with one text on it.
 const Prefab* BuildEffectScorePrefab() {
-    if (const Prefab* p = PrefabLibrary::Get("Quillmar/Prefab/EffectScore")) return p;
-    return PrefabLibrary::Register("Quillmar/Prefab/EffectScore", [] {
+    return PrefabLibrary::GetOrRegister("Quillmar/Prefab/EffectScore", [] {
         auto* root = GameObject::Create("EffectScore");
         auto* canvas = root->AddComponent<Canvas>();
         canvas->renderMode = Canvas::RenderMode::WorldSpace;
@@ -130,9 +127,7 @@ void BuildField() {
                      i % 2 ? kGrassLight : kGrassDark);
     }
     mesh->RecalculateBounds();
-    auto* r = floor->AddComponent<MeshRenderer>();
-    r->mesh = mesh;
-    r->sharedMaterial = Material::Create("Grass", Color::White());
+    auto* r = MeshRenderer::Add(floor, mesh, Material::Create("Grass", Color::White()));
     r->castShadows = false;
     auto lineMesh = Mesh::Box(Vector3(kFieldHalfWidth * 2, 0.02f, 0.12f));
     auto* lines = GameObject::Create("Lines");
@@ -151,9 +146,8 @@ void BuildField() {
         c->SetSize(Vector3(0.2f, kRailHeight, kFieldHalfLength * 2));
         c->SetFriction(0);
         c->SetCollisionFilter(kGroupRail, kGroupUnit);
-        auto* rr = rail->AddComponent<MeshRenderer>();
-        rr->mesh = Mesh::Box(Vector3(0.2f, kRailHeight, kFieldHalfLength * 2));
-        rr->sharedMaterial = Material::Create("Rail", Color(0.95f, 0.95f, 0.95f, 1));
+        MeshRenderer::Add(rail, Mesh::Box(Vector3(0.2f, kRailHeight, kFieldHalfLength * 2)),
+                          Material::Create("Rail", Color(0.95f, 0.95f, 0.95f, 1)));
     }
 }
 
@@ -212,9 +206,7 @@ CenterWall* BuildWall() {
     auto* c = wall->AddComponent<BoxCollider>();
     c->SetSize(Vector3(kFieldHalfWidth * 2, kWallHeight, kWallThickness));
     c->SetFriction(0.2f);
-    auto* r = wall->AddComponent<MeshRenderer>();
-    r->mesh = Mesh::Box(Vector3(kFieldHalfWidth * 2, kWallHeight, kWallThickness));
-    r->sharedMaterial = Material::Create("Wall", kWallColor);
+    MeshRenderer::Add(wall, Mesh::Box(Vector3(kFieldHalfWidth * 2, kWallHeight, kWallThickness)), Material::Create("Wall", kWallColor));
     auto* cw = wall->AddComponent<CenterWall>();
     cw->_effectMove = BuildWallMoveEffect(wall);
     cw->_effectSuccess = BuildWallSuccessEffect(wall);
@@ -265,9 +257,7 @@ void BuildQuillmarScene() {
     stage->SetTag("Ground");
     stage->transform()->SetPosition(kPreviewAnchor + Vector3(0, -0.5f, 0));
     stage->AddComponent<BoxCollider>()->SetSize(Vector3(14, 1, 14));
-    auto* stageR = stage->AddComponent<MeshRenderer>();
-    stageR->mesh = Mesh::Box(Vector3(14, 1, 14));
-    stageR->sharedMaterial = Material::Create("Stage", kGrassLight);
+    MeshRenderer::Add(stage, Mesh::Box(Vector3(14, 1, 14)), Material::Create("Stage", kGrassLight));
     auto* menuCam = GameObject::Create("MenuCamera");
     menuCam->transform()->SetPosition(kPreviewAnchor + kMenuCameraOffset);
     menuCam->transform()->SetRotation(Euler(kMenuCameraEuler));

@@ -61,15 +61,11 @@ const Prefab* PartPrefab(const PartDef& def) {
     const std::string objName = def.name;
     Prefab* p = PrefabLibrary::Register(name, [=] {
         GameObject* g = GameObject::Create(objName);
-        auto* r = g->AddComponent<MeshRenderer>();
-        r->mesh = mainMesh;
-        r->sharedMaterial = mainMat;
+        auto* r = MeshRenderer::Add(g, mainMesh, mainMat);
         r->castShadows = false;  // units show a blob shadow instead
         if (accentMesh) {
             GameObject* a = GameObject::Create("Accent", g);
-            auto* ar = a->AddComponent<MeshRenderer>();
-            ar->mesh = accentMesh;
-            ar->sharedMaterial = accentMat;
+            auto* ar = MeshRenderer::Add(a, accentMesh, accentMat);
             ar->castShadows = false;
         }
         return g;

@@ -1,3 +1,4 @@
+#include "TestMath.h"
 #include "game/dice/DicePlayer.h"
 
 #include <gtest/gtest.h>
@@ -16,11 +17,6 @@ using State = DicePlayer::EnumDiceState;
 
 Quaternion Turn(float degrees, const Vector3& axis) { return glm::angleAxis(glm::radians(degrees), axis); }
 
-void ExpectNear(const Vector3& a, const Vector3& b, float tol = 1e-4f) {
-    EXPECT_NEAR(a.x, b.x, tol);
-    EXPECT_NEAR(a.y, b.y, tol);
-    EXPECT_NEAR(a.z, b.z, tol);
-}
 
 // ---- aiming ----
 
