@@ -247,10 +247,12 @@ struct GlRenderer::Impl {
     GLuint dynVao = 0, dynVbo = 0;
     size_t dynCapacity = 0;
 
-    // The off-screen picture.
-    GLuint fbo = 0, colorTex = 0, depthRb = 0;
+    // The last frame's box in the window, and whether a frame has been drawn.
     int width = 0, height = 0;
     bool drawn = false;
+    // The off-screen picture that screenshots are drawn into.
+    GLuint fbo = 0, colorTex = 0, depthRb = 0;
+    int targetWidth = 0, targetHeight = 0;
 
     // The shadow map.
     GLuint shadowFbo = 0, shadowTex = 0;
@@ -345,14 +347,14 @@ struct GlRenderer::Impl {
     }
 
     void EnsureTarget(int w, int h) {
-        if (fbo && w == width && h == height) return;
+        if (fbo && w == targetWidth && h == targetHeight) return;
         if (!fbo) {
             glGenFramebuffers(1, &fbo);
             glGenTextures(1, &colorTex);
             glGenRenderbuffers(1, &depthRb);
         }
-        width = w;
-        height = h;
+        targetWidth = w;
+        targetHeight = h;
         glBindTexture(GL_TEXTURE_2D, colorTex);
         glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
@@ -366,7 +368,6 @@ struct GlRenderer::Impl {
         glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, depthRb);
         if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
             LogError("renderer: the off-screen picture cannot be made");
-        drawn = false;
     }
 };
 
@@ -464,19 +465,56 @@ bool GlRenderer::Init(std::string* error) {
     return true;
 }
 
-void GlRenderer::RenderFrame(int width, int height, float dt) {
+void GlRenderer::RenderFrame(int dw, int dh, int x, int y, int w, int h, float dt) {
+    Impl& d = *impl_;
+    d.width = std::max(w, 1);
+    d.height = std::max(h, 1);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glDisable(GL_SCISSOR_TEST);
+    glViewport(0, 0, std::max(dw, 1), std::max(dh, 1));
+    glClearColor(0, 0, 0, 1);
+    glDepthMask(GL_TRUE);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    Draw(x, dh - y - d.height, d.width, d.height, dt);
+    d.drawn = true;
+}
+
+bool GlRenderer::ReadPixels(Image8* out) {
+    Impl& d = *impl_;
+    if (!d.drawn || !out) return false;
+    d.EnsureTarget(d.width, d.height);
+    glBindFramebuffer(GL_FRAMEBUFFER, d.fbo);
+    Draw(0, 0, d.width, d.height, 0);
+    out->width = d.width;
+    out->height = d.height;
+    out->rgba.assign(static_cast<size_t>(d.width) * static_cast<size_t>(d.height) * 4, 0);
+    std::vector<unsigned char> raw(out->rgba.size());
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, d.width, d.height, GL_RGBA, GL_UNSIGNED_BYTE, raw.data());
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    const size_t row = static_cast<size_t>(d.width) * 4;
+    for (int yy = 0; yy < d.height; ++yy)
+        std::memcpy(out->rgba.data() + static_cast<size_t>(yy) * row,
+                    raw.data() + static_cast<size_t>(d.height - 1 - yy) * row, row);
+    // The picture is opaque whatever blending left in its alpha.
+    for (size_t i = 3; i < out->rgba.size(); i += 4) out->rgba[i] = 255;
+    return true;
+}
+
+void GlRenderer::Draw(int vx, int vy, int width, int height, float dt) {
     Impl& d = *impl_;
     stats_ = Stats{};
-    width = std::max(width, 1);
-    height = std::max(height, 1);
     Engine& engine = Engine::Get();
+    GLint target = 0;
+    glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &target);
 
     for (Animator* a : engine.FindObjectsOfType<Animator>()) a->Advance(dt);
     Canvas::ForceUpdateCanvases();
 
-    d.EnsureTarget(width, height);
-    glBindFramebuffer(GL_FRAMEBUFFER, d.fbo);
-    glViewport(0, 0, width, height);
+    // The box only: the window around it stays black.
+    glViewport(vx, vy, width, height);
+    glScissor(vx, vy, width, height);
+    glEnable(GL_SCISSOR_TEST);
     Camera* cam = Camera::Main();
     const Color bg = cam ? cam->background : Color(0.08f, 0.09f, 0.12f, 1);
     glClearColor(bg.r, bg.g, bg.b, 1);
@@ -594,6 +632,7 @@ void GlRenderer::RenderFrame(int width, int height, float dt) {
             lightVP = glm::ortho(lo.x, hi.x, lo.y, hi.y, -hi.z - 1.0f, -lo.z + 1.0f) * lightView;
 
             glBindFramebuffer(GL_FRAMEBUFFER, d.shadowFbo);
+            glDisable(GL_SCISSOR_TEST);
             glViewport(0, 0, Impl::kShadowSize, Impl::kShadowSize);
             glClear(GL_DEPTH_BUFFER_BIT);
             glEnable(GL_DEPTH_TEST);
@@ -622,8 +661,9 @@ void GlRenderer::RenderFrame(int width, int height, float dt) {
                 i = j;
             }
             glDisable(GL_POLYGON_OFFSET_FILL);
-            glBindFramebuffer(GL_FRAMEBUFFER, d.fbo);
-            glViewport(0, 0, width, height);
+            glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(target));
+            glViewport(vx, vy, width, height);
+            glEnable(GL_SCISSOR_TEST);
         }
 
         // The lit pass.
@@ -810,47 +850,9 @@ void GlRenderer::RenderFrame(int width, int height, float dt) {
     }
 
     glDisable(GL_BLEND);
-    glDepthMask(GL_TRUE);
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    d.drawn = true;
-    if (++d.frame % 300 == 0) d.SweepMeshes();
-}
-
-void GlRenderer::Present(int dw, int dh, int x, int y, int w, int h) {
-    Impl& d = *impl_;
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    glViewport(0, 0, dw, dh);
-    glDisable(GL_DEPTH_TEST);
-    glDisable(GL_BLEND);
     glDisable(GL_SCISSOR_TEST);
-    glClearColor(0, 0, 0, 1);
-    glClear(GL_COLOR_BUFFER_BIT);
-    if (!d.drawn) return;
-    // The picture was drawn at the size of the letterbox, so this is a 1:1 copy.
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, d.fbo);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-    glBlitFramebuffer(0, 0, d.width, d.height, x, dh - y - h, x + w, dh - y, GL_COLOR_BUFFER_BIT, GL_NEAREST);
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
-}
-
-bool GlRenderer::ReadPixels(Image8* out) const {
-    const Impl& d = *impl_;
-    if (!d.drawn || !out) return false;
-    out->width = d.width;
-    out->height = d.height;
-    out->rgba.assign(static_cast<size_t>(d.width) * static_cast<size_t>(d.height) * 4, 0);
-    std::vector<unsigned char> raw(out->rgba.size());
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, d.fbo);
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, 0, d.width, d.height, GL_RGBA, GL_UNSIGNED_BYTE, raw.data());
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
-    const size_t row = static_cast<size_t>(d.width) * 4;
-    for (int yy = 0; yy < d.height; ++yy)
-        std::memcpy(out->rgba.data() + static_cast<size_t>(yy) * row,
-                    raw.data() + static_cast<size_t>(d.height - 1 - yy) * row, row);
-    // The picture is opaque whatever blending left in its alpha.
-    for (size_t i = 3; i < out->rgba.size(); i += 4) out->rgba[i] = 255;
-    return true;
+    glDepthMask(GL_TRUE);
+    if (++d.frame % 300 == 0) d.SweepMeshes();
 }
 
 }  // namespace engine

@@ -2,7 +2,9 @@
 // Draws the world and the UI with OpenGL 3.3 core. Needs a current GL context (the SDL
 // platform owns it); game code never sees this class.
 //
-// One frame, drawn into an off-screen picture of the letterboxed 9:16 size:
+// One frame, drawn straight into the window's back buffer inside the letterboxed 9:16
+// box (a copy through an off-screen picture costs a software renderer a quarter of its
+// frame); a picture that is asked for (a screenshot, a test) is drawn again, off screen:
 //   1. every active Animator's clock advances by the frame time (the procedural poses
 //      of units and towers read it); layouts are brought up to date;
 //   2. from Camera::Main(), cleared to its background colour:
@@ -54,13 +56,12 @@ public:
     };
     Options options;
 
-    // Draws one frame of width x height pixels off screen; `dt` advances the animators.
-    void RenderFrame(int width, int height, float dt);
-    // Copies the last picture into the window (drawable of dw x dh pixels) at x, y, w, h
-    // (from the top-left), black around it.
-    void Present(int dw, int dh, int x, int y, int w, int h);
-    // The last picture, top row first.
-    bool ReadPixels(Image8* out) const;
+    // Draws one frame into the window's drawable of dw x dh pixels, inside the box x, y,
+    // w, h (from the top-left) and black around it; `dt` advances the animators.
+    void RenderFrame(int dw, int dh, int x, int y, int w, int h, float dt);
+    // The scene as it stands, drawn off screen at the size of the last frame's box, top
+    // row first. False before the first frame.
+    bool ReadPixels(Image8* out);
 
     struct Stats {
         int drawCalls = 0;
@@ -75,6 +76,8 @@ public:
 private:
     GlRenderer();
     bool Init(std::string* error);
+    // Draws the scene into the bound framebuffer's box at vx, vy (from the bottom-left).
+    void Draw(int vx, int vy, int width, int height, float dt);
     struct Impl;
     std::unique_ptr<Impl> impl_;
     std::unique_ptr<GlTextureCache> textures_;

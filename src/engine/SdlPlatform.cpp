@@ -258,8 +258,7 @@ void SdlPlatform::Render() {
     SDL_GL_GetDrawableSize(window_, &dw, &dh);
     int x, y, w, h;
     Letterbox(dw, dh, &x, &y, &w, &h);
-    renderer_->RenderFrame(w, h, Time::unscaledDeltaTime());
-    renderer_->Present(dw, dh, x, y, w, h);
+    renderer_->RenderFrame(dw, dh, x, y, w, h, Time::unscaledDeltaTime());
     SDL_GL_SwapWindow(window_);
 }
 
@@ -268,7 +267,10 @@ AudioDevice& SdlPlatform::audio() {
     return NullAudioDevice::Fallback();
 }
 
-bool SdlPlatform::ReadPixels(Image8* out) const { return renderer_->ReadPixels(out); }
+bool SdlPlatform::ReadPixels(Image8* out) {
+    SDL_GL_MakeCurrent(window_, glContext_);
+    return renderer_->ReadPixels(out);
+}
 
 bool SdlPlatform::SaveScreenshot(const std::string& path) {
     Image8 img;

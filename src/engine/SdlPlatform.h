@@ -50,8 +50,9 @@ public:
     bool headless() const override { return false; }
     bool SaveScreenshot(const std::string& path) override;
 
-    // The last drawn picture (the letterboxed 9:16 part only), top row first.
-    bool ReadPixels(Image8* out) const;
+    // The scene as it stands, drawn again off screen at the size of the last frame's
+    // letterboxed 9:16 box, top row first. False before the first frame.
+    bool ReadPixels(Image8* out);
     // Makes the next PollEvents return false (the game asked to quit).
     void RequestClose() { closeRequested_ = true; }
 
