@@ -31,6 +31,10 @@ public:
     float intensity = 1.0f;
     Color ambient{0.45f, 0.47f, 0.55f, 1};
     // Directional: shines along the object's forward direction.
+    // Shadows fall on the floor, the plane y = shadowFloorHeight: what stands above it
+    // and casts shadows darkens the receivers there to shadowShade of their colour.
+    float shadowFloorHeight = 0;
+    float shadowShade = 0.6f;
 };
 
 }  // namespace engine

@@ -36,8 +36,8 @@ namespace {
 
 // Lighting is worked out per vertex (Lambert, ambient and a soft highlight): the
 // models are low-poly and lit by one distant light, so it looks the same, and it keeps
-// the per-pixel work small enough for software renderers. Only the shadow lookup and
-// the texture are per pixel.
+// the per-pixel work down to one interpolated colour (and the texture, if any), which is
+// what a software renderer can afford over the whole screen.
 const char* kLitVS = R"(#version 330 core
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
@@ -49,81 +49,69 @@ layout(location = 4) in mat4 iModel;
 layout(location = 8) in mat3 iNormal;
 layout(location = 11) in vec4 iColor;
 uniform mat4 uViewProj;
-uniform mat4 uLightVP;  // orthographic: no divide needed
 uniform vec3 uLightDir;
 uniform vec3 uLightColor;
 uniform vec3 uAmbient;
 uniform vec3 uCamPos;
 uniform float uGloss;
 uniform int uUnlit;
-// The two colours a point can have, in the light and in shadow (shadowed parts keep
-// some light so that they still read as coloured); the pixel picks between them.
-out vec3 vLitColor;
-out vec3 vShadowColor;
-out float vAlpha;
-out vec3 vLight;
+out vec4 vColor;
 out vec2 vUv;
 void main() {
     vec4 w = iModel * vec4(aPos, 1.0);
     vec4 base = aColor * iColor;
-    vAlpha = base.a;
     vUv = aUv;
     gl_Position = uViewProj * w;
+    if (uUnlit == 1) {
+        vColor = base;
+        return;
+    }
     vec3 n = normalize(iNormal * aNormal);
     vec3 l = -uLightDir;
     float ndl = max(dot(n, l), 0.0);
     vec3 h = normalize(normalize(uCamPos - w.xyz) + l);
     float shine = pow(max(dot(n, h), 0.0), 8.0 + 56.0 * uGloss) * uGloss * 0.6 * step(0.0001, ndl);
-    vec3 direct = uLightColor * ndl;
-    vLitColor = base.rgb * (uAmbient + direct) + uLightColor * shine;
-    vShadowColor = base.rgb * (uAmbient + direct * 0.35);
-    if (uUnlit == 1) {
-        vLitColor = base.rgb;
-        vShadowColor = base.rgb;
-    }
-    // The depth bias grows where the light grazes the surface.
-    vec3 p = (uLightVP * w).xyz * 0.5 + 0.5;
-    vLight = vec3(p.xy, p.z - (0.0015 + 0.003 * (1.0 - ndl)));
+    vColor = vec4(base.rgb * (uAmbient + uLightColor * ndl) + uLightColor * shine, base.a);
 }
 )";
 
-// Built four times, with SHADOWS and TEXTURED 0 or 1: software renderers pay for both
-// sides of a branch, so each variant holds only the lookups it needs.
+// Built twice, with TEXTURED 0 or 1: software renderers pay for both sides of a branch,
+// so the plain variant holds no texture lookup.
 const char* kLitFS = R"(
-in vec3 vLitColor;
-in vec3 vShadowColor;
-in float vAlpha;
-in vec3 vLight;
+in vec4 vColor;
 in vec2 vUv;
 uniform sampler2D uTex;
-uniform sampler2DShadow uShadow;
 out vec4 fragColor;
 void main() {
-#if SHADOWS
-    // One filtered compare (four depth texels blended): on a software renderer every
-    // further tap over the whole field costs milliseconds. Beyond the far end of the
-    // map nothing is in shadow.
-    float sh = mix(texture(uShadow, vLight), 1.0, step(1.0, vLight.z));
-    vec4 c = vec4(mix(vShadowColor, vLitColor, sh), vAlpha);
-#else
-    vec4 c = vec4(vLitColor, vAlpha);
-#endif
 #if TEXTURED
-    c *= texture(uTex, vUv);
+    fragColor = vColor * texture(uTex, vUv);
+#else
+    fragColor = vColor;
 #endif
-    fragColor = c;
 }
 )";
 
-const char* kDepthVS = R"(#version 330 core
+// Shadows on the floor: each caster is flattened onto the floor plane along the light
+// and multiplies what is there by the shade. The floor is flat, so this is the exact
+// shadow of a directional light, and it costs only the shadow's own pixels.
+const char* kShadowVS = R"(#version 330 core
 layout(location = 0) in vec3 aPos;
 layout(location = 4) in mat4 iModel;
-uniform mat4 uLightVP;
-void main() { gl_Position = uLightVP * iModel * vec4(aPos, 1.0); }
+uniform mat4 uViewProj;
+uniform vec3 uLightDir;  // pointing down
+uniform float uPlane;
+void main() {
+    vec4 w = iModel * vec4(aPos, 1.0);
+    // Points under the floor stay where they are, flattened.
+    vec3 p = w.xyz + uLightDir * (max(w.y - uPlane, 0.0) / -uLightDir.y);
+    gl_Position = uViewProj * vec4(p.x, uPlane, p.z, 1.0);
+}
 )";
 
-const char* kDepthFS = R"(#version 330 core
-void main() {}
+const char* kShadowFS = R"(#version 330 core
+uniform float uShade;
+out vec4 fragColor;
+void main() { fragColor = vec4(uShade, uShade, uShade, 1.0); }
 )";
 
 // Interleaved vertex of every 3D mesh: position, normal, colour, uv.
@@ -230,13 +218,12 @@ const Material& DefaultMaterial() {
 }  // namespace
 
 struct GlRenderer::Impl {
-    // The lit program without and with shadows, and its hot uniform locations.
+    // The lit program without and with a texture, and its hot uniform locations.
     struct Lit {
         GlProgram program;
         int uUnlit = -1, uGloss = -1;
-    } lit[2][2];  // [shadows][textured]
-    GlProgram depth;
-    // Hot uniform locations of the lit program.
+    } lit[2];
+    GlProgram shadow;
     GLuint instanceVbo = 0;
     size_t instanceCapacity = 0;
     std::vector<Instance> instances;
@@ -254,10 +241,10 @@ struct GlRenderer::Impl {
     GLuint fbo = 0, colorTex = 0, depthRb = 0;
     int targetWidth = 0, targetHeight = 0;
 
-    // The shadow map.
-    GLuint shadowFbo = 0, shadowTex = 0;
+    // Floor shadows keep count in the stencil buffer: receivers mark their pixels and a
+    // pixel is shaded once however many casters cover it. Without one, no shadows.
+    bool windowStencil = false;
     GLuint blobTex = 0;  // a soft round spot: opaque out to 60 % of the radius, then fading
-    static constexpr int kShadowSize = 512;
 
     std::vector<Vertex> scratch;
     std::vector<ParticleBurst::Particle> particles;
@@ -274,8 +261,6 @@ struct GlRenderer::Impl {
         glDeleteFramebuffers(1, &fbo);
         glDeleteTextures(1, &colorTex);
         glDeleteRenderbuffers(1, &depthRb);
-        glDeleteFramebuffers(1, &shadowFbo);
-        glDeleteTextures(1, &shadowTex);
         glDeleteTextures(1, &blobTex);
     }
 
@@ -390,20 +375,16 @@ std::unique_ptr<GlRenderer> GlRenderer::Create(std::string* error) {
 
 bool GlRenderer::Init(std::string* error) {
     Impl& d = *impl_;
-    for (int shadows = 0; shadows < 2; ++shadows) {
-        for (int textured = 0; textured < 2; ++textured) {
-            Impl::Lit& l = d.lit[shadows][textured];
-            const std::string fs = std::string("#version 330 core\n#define SHADOWS ") + (shadows ? "1" : "0") +
-                                   "\n#define TEXTURED " + (textured ? "1" : "0") + kLitFS;
-            if (!l.program.Build(kLitVS, fs.c_str(), error)) return false;
-            l.uUnlit = l.program.Location("uUnlit");
-            l.uGloss = l.program.Location("uGloss");
-            l.program.Use();
-            l.program.Set("uTex", 0);
-            l.program.Set("uShadow", 1);
-        }
+    for (int textured = 0; textured < 2; ++textured) {
+        Impl::Lit& l = d.lit[textured];
+        const std::string fs = std::string("#version 330 core\n#define TEXTURED ") + (textured ? "1" : "0") + kLitFS;
+        if (!l.program.Build(kLitVS, fs.c_str(), error)) return false;
+        l.uUnlit = l.program.Location("uUnlit");
+        l.uGloss = l.program.Location("uGloss");
+        l.program.Use();
+        l.program.Set("uTex", 0);
     }
-    if (!d.depth.Build(kDepthVS, kDepthFS, error)) return false;
+    if (!d.shadow.Build(kShadowVS, kShadowFS, error)) return false;
 
     glGenBuffers(1, &d.instanceVbo);
     glGenVertexArrays(1, &d.dynVao);
@@ -413,29 +394,12 @@ bool GlRenderer::Init(std::string* error) {
     SetVertexLayout();
     glBindVertexArray(0);
 
-    glGenTextures(1, &d.shadowTex);
-    glBindTexture(GL_TEXTURE_2D, d.shadowTex);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, Impl::kShadowSize, Impl::kShadowSize, 0, GL_DEPTH_COMPONENT,
-                 GL_FLOAT, nullptr);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_BORDER);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_BORDER);
-    const float border[4] = {1, 1, 1, 1};
-    glTexParameterfv(GL_TEXTURE_2D, GL_TEXTURE_BORDER_COLOR, border);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
-    glGenFramebuffers(1, &d.shadowFbo);
-    glBindFramebuffer(GL_FRAMEBUFFER, d.shadowFbo);
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, d.shadowTex, 0);
-    glDrawBuffer(GL_NONE);
-    glReadBuffer(GL_NONE);
-    const bool shadowOk = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    GLint stencilBits = 0;
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    if (!shadowOk) {
-        LogWarning("renderer: no shadow map on this driver; drawing without shadows");
-        options.shadows = false;
-    }
+    glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_STENCIL, GL_FRAMEBUFFER_ATTACHMENT_STENCIL_SIZE,
+                                          &stencilBits);
+    d.windowStencil = stencilBits > 0;
+    if (!d.windowStencil) LogWarning("renderer: the window has no stencil buffer; drawing without shadows");
 
     {
         constexpr int kBlob = 64;
@@ -505,6 +469,7 @@ void GlRenderer::Draw(int vx, int vy, int width, int height, float dt) {
     Impl& d = *impl_;
     stats_ = Stats{};
     Engine& engine = Engine::Get();
+    // The window (0) or the off-screen picture.
     GLint target = 0;
     glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &target);
 
@@ -519,7 +484,10 @@ void GlRenderer::Draw(int vx, int vy, int width, int height, float dt) {
     const Color bg = cam ? cam->background : Color(0.08f, 0.09f, 0.12f, 1);
     glClearColor(bg.r, bg.g, bg.b, 1);
     glDepthMask(GL_TRUE);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glStencilMask(0xff);
+    glClearStencil(0);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+    const bool stencil = target != 0 || d.windowStencil;
 
     const float aspect = static_cast<float>(width) / static_cast<float>(height);
     glm::mat4 viewProj(1);
@@ -533,41 +501,23 @@ void GlRenderer::Draw(int vx, int vy, int width, int height, float dt) {
     if (cam && options.scene) {
         // Sort the renderers into opaque and translucent draws.
         std::vector<DrawEntry> opaque, translucent;
-        Vector3 sceneMin(1e30f), sceneMax(-1e30f), casterMin(1e30f), casterMax(-1e30f);
         for (MeshRenderer* mr : engine.FindObjectsOfType<MeshRenderer>()) {
             if (!mr->enabled || !mr->mesh || mr->mesh->positions.empty() || mr->mesh->indices.empty()) continue;
             const Material* mat = mr->sharedMaterial ? mr->sharedMaterial.get() : &DefaultMaterial();
             if (mat->color.a <= 0.002f) continue;
             const unsigned tex = mat->texture.empty() ? 0 : textures_->Get(mat->texture).id;
             DrawEntry e{mr, d.Upload(mr->mesh), mr->transform()->localToWorldMatrix(), mat, tex, 0, false};
-            e.mirrored = glm::determinant(glm::mat3(e.model)) < 0;
             if (e.gpu->count == 0) continue;
+            e.mirrored = glm::determinant(glm::mat3(e.model)) < 0;
             const Mesh& mesh = *mr->mesh;
             const Vector3 centre = Vector3(e.model * glm::vec4((mesh.boundsMin + mesh.boundsMax) * 0.5f, 1));
             e.depth = glm::dot(centre - camPos, camFwd);
-            // Very large pieces (a backdrop) would spread the shadow map thin: they take
-            // shadows but do not size the map.
-            const Vector3 ext = mesh.boundsMax - mesh.boundsMin;
-            if (glm::length(Vector3(e.model * glm::vec4(ext, 0))) < 120) {
-                const bool caster = mr->castShadows && !mat->unlit && mat->color.a >= 0.999f;
-                for (int c = 0; c < 8; ++c) {
-                    const Vector3 corner((c & 1) ? mesh.boundsMax.x : mesh.boundsMin.x,
-                                         (c & 2) ? mesh.boundsMax.y : mesh.boundsMin.y,
-                                         (c & 4) ? mesh.boundsMax.z : mesh.boundsMin.z);
-                    const Vector3 w = Vector3(e.model * glm::vec4(corner, 1));
-                    sceneMin = glm::min(sceneMin, w);
-                    sceneMax = glm::max(sceneMax, w);
-                    if (caster) {
-                        casterMin = glm::min(casterMin, w);
-                        casterMax = glm::max(casterMax, w);
-                    }
-                }
-            }
             (mat->color.a < 0.999f ? translucent : opaque).push_back(e);
         }
         // Opaque draws that share a mesh and a look become one instanced call.
         auto lookKey = [](const DrawEntry& e) {
-            return std::make_tuple(e.gpu, e.mirrored, e.texture, e.material->unlit, e.material->glossiness);
+            return std::make_tuple(e.gpu, e.mirrored, e.texture, e.material->unlit, e.material->glossiness,
+                                   e.renderer->receiveShadows);
         };
         std::stable_sort(opaque.begin(), opaque.end(),
                          [&](const DrawEntry& a, const DrawEntry& b) { return lookKey(a) < lookKey(b); });
@@ -578,9 +528,22 @@ void GlRenderer::Draw(int vx, int vy, int width, int height, float dt) {
         // then the translucent ones.
         d.instances.clear();
         for (const DrawEntry& e : opaque) d.instances.push_back(MakeInstance(e.model, e.material->color));
+        // Casters: what rises above the floor (a piece of the floor or a marker on it
+        // would shade itself).
+        Light* light = engine.FindObjectOfType<Light>();
+        const float floorHeight = light ? light->shadowFloorHeight : 0;
         std::vector<const DrawEntry*> casters;
-        for (const DrawEntry& e : opaque)
-            if (e.renderer->castShadows && !e.material->unlit) casters.push_back(&e);
+        for (const DrawEntry& e : opaque) {
+            if (!e.renderer->castShadows || e.material->unlit) continue;
+            const Mesh& m = *e.renderer->mesh;
+            float top = -1e30f;
+            for (int c = 0; c < 8; ++c) {
+                const glm::vec4 corner((c & 1) ? m.boundsMax.x : m.boundsMin.x, (c & 2) ? m.boundsMax.y : m.boundsMin.y,
+                                       (c & 4) ? m.boundsMax.z : m.boundsMin.z, 1);
+                top = std::max(top, (e.model * corner).y);
+            }
+            if (top > floorHeight + 0.05f) casters.push_back(&e);
+        }
         const size_t casterBase = d.instances.size();
         for (const DrawEntry* e : casters) d.instances.push_back(MakeInstance(e->model, e->material->color));
         const size_t translucentBase = d.instances.size();
@@ -596,81 +559,21 @@ void GlRenderer::Draw(int vx, int vy, int width, int height, float dt) {
         }
 
         // The light.
-        Light* light = engine.FindObjectOfType<Light>();
         Vector3 lightDir = glm::normalize(Vector3(0.35f, -1.0f, 0.45f));
         Vector3 lightColor(0.9f, 0.9f, 0.88f), ambient(0.45f, 0.47f, 0.55f);
+        float shade = 0.6f;
         if (light) {
             lightDir = glm::normalize(light->transform()->forward());
             lightColor = Vector3(light->color.r, light->color.g, light->color.b) * light->intensity;
             ambient = Vector3(light->ambient.r, light->ambient.g, light->ambient.b);
+            shade = std::clamp(light->shadowShade, 0.0f, 1.0f);
         }
+        // A light from below or along the floor throws no shadow on it.
+        const bool shadows = options.shadows && stencil && light && lightDir.y < -0.05f && !casters.empty();
 
-        glm::mat4 lightVP(1);
-        const bool shadows = options.shadows && light && casterMax.x >= casterMin.x && !casters.empty();
-        if (shadows) {
-            const Vector3 centre = (sceneMin + sceneMax) * 0.5f;
-            const float radius = std::max(glm::length(sceneMax - sceneMin) * 0.5f, 1.0f);
-            const Vector3 up = std::abs(lightDir.y) > 0.99f ? Vector3(0, 0, 1) : Vector3(0, 1, 0);
-            const glm::mat4 lightView = glm::lookAt(centre - lightDir * radius * 2.0f, centre, up);
-            // Across the light, the map covers what casts shadows (nothing outside it can
-            // be shadowed); along it, the whole scene, so every receiver is compared.
-            Vector3 lo(1e30f), hi(-1e30f);
-            for (int c = 0; c < 8; ++c) {
-                const Vector3 corner((c & 1) ? casterMax.x : casterMin.x, (c & 2) ? casterMax.y : casterMin.y,
-                                     (c & 4) ? casterMax.z : casterMin.z);
-                const Vector3 p = Vector3(lightView * glm::vec4(corner, 1));
-                lo = glm::min(lo, p);
-                hi = glm::max(hi, p);
-            }
-            for (int c = 0; c < 8; ++c) {
-                const Vector3 corner((c & 1) ? sceneMax.x : sceneMin.x, (c & 2) ? sceneMax.y : sceneMin.y,
-                                     (c & 4) ? sceneMax.z : sceneMin.z);
-                const float z = (lightView * glm::vec4(corner, 1)).z;
-                lo.z = std::min(lo.z, z);
-                hi.z = std::max(hi.z, z);
-            }
-            lightVP = glm::ortho(lo.x, hi.x, lo.y, hi.y, -hi.z - 1.0f, -lo.z + 1.0f) * lightView;
-
-            glBindFramebuffer(GL_FRAMEBUFFER, d.shadowFbo);
-            glDisable(GL_SCISSOR_TEST);
-            glViewport(0, 0, Impl::kShadowSize, Impl::kShadowSize);
-            glClear(GL_DEPTH_BUFFER_BIT);
-            glEnable(GL_DEPTH_TEST);
-            glDepthFunc(GL_LESS);
-            glDisable(GL_BLEND);
-            // Only the faces turned away from the light go into the map: closed models
-            // cast the same shadow, lit faces never shadow themselves (no acne), and the
-            // ground, facing the light, costs nothing here.
-            glEnable(GL_CULL_FACE);
-            glCullFace(GL_FRONT);
-            glEnable(GL_POLYGON_OFFSET_FILL);
-            glPolygonOffset(1.0f, 2.0f);
-            d.depth.Use();
-            d.depth.Set("uLightVP", lightVP);
-            for (size_t i = 0; i < casters.size();) {
-                size_t j = i + 1;
-                while (j < casters.size() && casters[j]->gpu == casters[i]->gpu &&
-                       casters[j]->mirrored == casters[i]->mirrored)
-                    ++j;
-                glFrontFace(casters[i]->mirrored ? GL_CW : GL_CCW);
-                glBindVertexArray(casters[i]->gpu->vao);
-                PointInstances(d.instanceVbo, casterBase + i);
-                glDrawElementsInstanced(GL_TRIANGLES, casters[i]->gpu->count, GL_UNSIGNED_INT, nullptr,
-                                        static_cast<GLsizei>(j - i));
-                ++stats_.drawCalls;
-                i = j;
-            }
-            glDisable(GL_POLYGON_OFFSET_FILL);
-            glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(target));
-            glViewport(vx, vy, width, height);
-            glEnable(GL_SCISSOR_TEST);
-        }
-
-        // The lit pass.
-        for (Impl::Lit& l : d.lit[shadows ? 1 : 0]) {
+        for (Impl::Lit& l : d.lit) {
             l.program.Use();
             l.program.Set("uViewProj", viewProj);
-            l.program.Set("uLightVP", lightVP);
             l.program.Set("uLightDir", lightDir);
             l.program.Set("uLightColor", lightColor);
             l.program.Set("uAmbient", ambient);
@@ -678,15 +581,13 @@ void GlRenderer::Draw(int vx, int vy, int width, int height, float dt) {
         }
         Impl::Lit* current = nullptr;
         auto useLit = [&](bool textured) -> Impl::Lit& {
-            Impl::Lit& l = d.lit[shadows ? 1 : 0][textured ? 1 : 0];
+            Impl::Lit& l = d.lit[textured ? 1 : 0];
             if (&l != current) {
                 l.program.Use();
                 current = &l;
             }
             return l;
         };
-        glActiveTexture(GL_TEXTURE1);
-        glBindTexture(GL_TEXTURE_2D, d.shadowTex);
         glActiveTexture(GL_TEXTURE0);
         glEnable(GL_DEPTH_TEST);
         glDepthFunc(GL_LEQUAL);
@@ -714,11 +615,51 @@ void GlRenderer::Draw(int vx, int vy, int width, int height, float dt) {
 
         glDisable(GL_BLEND);
         glDepthMask(GL_TRUE);
+        // Every visible pixel of a shadow receiver ends up marked 1 in the stencil, of
+        // anything else 0.
+        if (shadows) {
+            glEnable(GL_STENCIL_TEST);
+            glStencilOp(GL_KEEP, GL_KEEP, GL_REPLACE);
+        }
         for (size_t i = 0; i < opaque.size();) {
             size_t j = i + 1;
             while (j < opaque.size() && lookKey(opaque[j]) == lookKey(opaque[i])) ++j;
+            if (shadows) glStencilFunc(GL_ALWAYS, opaque[i].renderer->receiveShadows ? 1 : 0, 0xff);
             drawRun(opaque[i], i, j - i);
             i = j;
+        }
+
+        if (shadows) {
+            // Casters flattened onto the floor, a hair above it and pulled towards the
+            // camera so they never fight it; each marked pixel is shaded once (1 -> 2),
+            // however many casters and faces cover it. Depth hides the shadow behind
+            // whatever stands in front of the floor.
+            glStencilFunc(GL_EQUAL, 1, 0xff);
+            glStencilOp(GL_KEEP, GL_KEEP, GL_INCR);
+            glDepthMask(GL_FALSE);
+            glDisable(GL_CULL_FACE);  // a flattened shape may face either way
+            glEnable(GL_BLEND);
+            glBlendFuncSeparate(GL_ZERO, GL_SRC_COLOR, GL_ZERO, GL_ONE);
+            glEnable(GL_POLYGON_OFFSET_FILL);
+            glPolygonOffset(-1.0f, -2.0f);
+            d.shadow.Use();
+            current = nullptr;
+            d.shadow.Set("uViewProj", viewProj);
+            d.shadow.Set("uLightDir", lightDir);
+            d.shadow.Set("uPlane", floorHeight + 0.005f);
+            d.shadow.Set("uShade", shade);
+            for (size_t i = 0; i < casters.size();) {
+                size_t j = i + 1;
+                while (j < casters.size() && casters[j]->gpu == casters[i]->gpu) ++j;
+                glBindVertexArray(casters[i]->gpu->vao);
+                PointInstances(d.instanceVbo, casterBase + i);
+                glDrawElementsInstanced(GL_TRIANGLES, casters[i]->gpu->count, GL_UNSIGNED_INT, nullptr,
+                                        static_cast<GLsizei>(j - i));
+                ++stats_.drawCalls;
+                i = j;
+            }
+            glDisable(GL_POLYGON_OFFSET_FILL);
+            glDisable(GL_STENCIL_TEST);
         }
 
         // Lines and translucent things are blended and leave depth alone.

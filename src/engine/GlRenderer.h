@@ -8,13 +8,16 @@
 //   1. every active Animator's clock advances by the frame time (the procedural poses
 //      of units and towers read it); layouts are brought up to date;
 //   2. from Camera::Main(), cleared to its background colour:
-//      - shadows: the first active Light (shining along its object's forward) renders
-//        every opaque MeshRenderer with castShadows into a shadow map fitted to the scene;
 //      - opaque meshes: per-vertex colour x material colour (x texture), Lambert plus
-//        ambient plus a soft highlight by glossiness, shadowed; `unlit` materials show
-//        their colour as it is;
-//      - lines: each LineRenderer as a strip turned towards the camera, widths and
-//        colours blended from start to end along its length;
+//        ambient plus a soft highlight by glossiness from the first active Light
+//        (shining along its object's forward); `unlit` materials show their colour as
+//        it is;
+//      - floor shadows: every opaque MeshRenderer with castShadows, flattened along the
+//        light onto the plane y = Light::shadowFloorHeight, shades the receivers there
+//        (receiveShadows) once, however many casters overlap;
+//      - blob shadows (a soft disc under each BlobShadow), then lines: each
+//        LineRenderer as a strip turned towards the camera, widths and colours blended
+//        from start to end along its length;
 //      - translucent meshes (material alpha below 1), farthest first, then the particle
 //        bursts, blended, without writing depth;
 //   3. the UI, back to front as Canvas::CollectDrawList orders it: world-space canvases
@@ -25,12 +28,13 @@
 // What keeps a frame cheap (it must hold 60 frames per second even on Mesa's software
 // renderer): renderers that share one Mesh object and one look (texture, unlit,
 // glossiness) are drawn in a single instanced call, so build a model's parts once and
-// share them among all its copies; keep models low-poly (8-12 slices), since every
-// triangle costs twice (the view and the shadow map); turn castShadows off on things
-// that cannot shadow anything (the ground, flat markers, effects). Models must be closed
-// or seen from their front: back faces are not drawn (Mesh's shapes and Append keep
-// faces outward, mirrored parts included). Lighting is per vertex; shadows are one
-// filtered lookup per pixel.
+// share them among all its copies; keep models low-poly (6-10 slices), since every
+// triangle of a caster costs twice (the view and its shadow); turn castShadows off on
+// things that cannot shadow anything (the ground, flat markers, effects) and on crowds,
+// which read better with a blob shadow each. Models must be closed or seen from their
+// front: back faces are not drawn (Mesh's shapes and Append keep faces outward,
+// mirrored parts included). Lighting is per vertex, so a pixel costs one interpolated
+// colour (and the texture, if any).
 #include <memory>
 #include <string>
 

@@ -65,13 +65,21 @@ void AddSphereBand(Mesh& m, float radius, float yOffset, float t0, float t1, int
         }
     }
     const unsigned row = static_cast<unsigned>(slices + 1);
+    // A ring at a pole is a single point: the quads next to it are triangles, and their
+    // other half (of no area) is left out rather than sent to be drawn for nothing.
+    auto atPole = [&](int j) {
+        const float theta = t0 + (t1 - t0) * static_cast<float>(j) / static_cast<float>(stacks);
+        return std::abs(std::sin(theta)) < 1e-4f;
+    };
     for (int j = 0; j < stacks; ++j) {
+        const bool upperPole = atPole(j), lowerPole = atPole(j + 1);
         for (int i = 0; i < slices; ++i) {
             const unsigned a = first + static_cast<unsigned>(j) * row + static_cast<unsigned>(i);
             const unsigned b = a + 1, c = a + row, d = c + 1;
             // Upper ring a-b, lower ring c-d; outward counter-clockwise is a, b, d, c seen
             // from outside with phi running from +x towards +z.
-            AddQuad(m, a, b, d, c);
+            if (!upperPole) AddTriangle(m, a, b, d);
+            if (!lowerPole) AddTriangle(m, a, d, c);
         }
     }
 }
@@ -170,16 +178,16 @@ std::shared_ptr<Mesh> Mesh::Capsule(float radius, float height, int slices) {
     const float body = std::max(0.0f, height - 2 * radius) * 0.5f;
     const int capStacks = std::max(2, slices / 3);
     AddSphereBand(*m, radius, body, 0, kPi * 0.5f, slices, capStacks, 1, 0.75f);
-    // The straight part: an equator ring at each end.
+    // The straight part, if any: an equator ring at each end.
     const unsigned first = static_cast<unsigned>(m->positions.size());
-    for (int i = 0; i <= slices; ++i) {
+    for (int i = 0; i <= slices && body > 0; ++i) {
         const float f = static_cast<float>(i) / static_cast<float>(slices);
         const float a = 2 * kPi * f;
         const Vector3 n(std::cos(a), 0, std::sin(a));
         AddVertex(*m, n * radius + Vector3(0, body, 0), n, {f, 0.75f});
         AddVertex(*m, n * radius - Vector3(0, body, 0), n, {f, 0.25f});
     }
-    for (int i = 0; i < slices; ++i) {
+    for (int i = 0; i < slices && body > 0; ++i) {
         const unsigned top0 = first + 2 * static_cast<unsigned>(i), bot0 = top0 + 1;
         AddQuad(*m, top0, top0 + 2, top0 + 3, bot0);
     }

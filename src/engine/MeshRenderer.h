@@ -12,6 +12,9 @@ public:
     MeshPtr mesh;
     MaterialPtr sharedMaterial;
     bool castShadows = true;
+    // Floor shadows show on this renderer where it lies at the light's floor height;
+    // off for things under the floor that shadows must not float over (a backdrop).
+    bool receiveShadows = true;
     bool enabled = true;
     // The material this renderer draws with (shared: see Material).
     const MaterialPtr& material() const { return sharedMaterial; }

@@ -19,20 +19,25 @@ using namespace engine;
 namespace {
 
 // Every triangle must turn counter-clockwise towards the side its vertex normals face
-// (outwards), or lighting and shadows come out inside out.
+// (outwards), or lighting and shadows come out inside out; and none may be empty (no
+// area), since each one costs the renderer whether it shows or not.
 void ExpectOutwardWinding(const Mesh& m, const char* what) {
     ASSERT_EQ(m.indices.size() % 3, 0u) << what;
     ASSERT_EQ(m.normals.size(), m.positions.size()) << what;
-    int bad = 0, checked = 0;
+    int bad = 0, checked = 0, empty = 0;
     for (size_t i = 0; i < m.indices.size(); i += 3) {
         const Vector3 a = m.positions[m.indices[i]], b = m.positions[m.indices[i + 1]], c = m.positions[m.indices[i + 2]];
         const Vector3 face = glm::cross(b - a, c - a);
-        if (glm::length(face) < 1e-7f) continue;  // a sliver at a pole
+        if (glm::length(face) < 1e-7f) {
+            ++empty;
+            continue;
+        }
         const Vector3 n = m.normals[m.indices[i]] + m.normals[m.indices[i + 1]] + m.normals[m.indices[i + 2]];
         ++checked;
         if (glm::dot(face, n) <= 0) ++bad;
     }
     EXPECT_GT(checked, 0) << what;
+    EXPECT_EQ(empty, 0) << what << ": " << empty << " triangles without area";
     EXPECT_EQ(bad, 0) << what << ": " << bad << " of " << checked << " triangles face inwards";
 }
 

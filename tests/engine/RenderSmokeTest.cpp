@@ -194,12 +194,21 @@ TEST_F(RenderSmokeTest, DrawsTheFieldBothSidesShadowsAndTheUi) {
     // The red box is on the left, as the player sees the field.
     EXPECT_LT(redAt.x, blueAt.x);
 
-    // A box's shadow darkens the ground beside it, away from the light.
+    // A box's shadow darkens the ground beside it, away from the light: the light comes
+    // from the right, so the shadow of the blue box's left top edge lies left of it.
     const Vector3 dir = glm::normalize(lightObj->transform()->forward());
-    const Vector3 shadowSpot = redPos + Vector3(0, 0.75f, 0) + dir * (1.5f / -dir.y) * 0.8f;
+    ASSERT_LT(dir.x, 0);
+    const Vector3 leftTopEdge = bluePos + Vector3(-0.75f, 0.75f, 0);
+    const Vector3 shadowSpot = leftTopEdge + dir * (1.5f / -dir.y) + Vector3(0.2f, 0, 0);
     const Rgb shaded = At(cam->WorldToScreen({shadowSpot.x, 0, shadowSpot.z}, 1080, 1920));
     const Rgb open = At(cam->WorldToScreen({0, 0, -7}, 1080, 1920));
     EXPECT_LT(Luma(shaded) + 25, Luma(open)) << "shadow " << Luma(shaded) << " open ground " << Luma(open);
+    // It is the ground's own colour, shaded, and it stays by its caster: open ground
+    // far apart is equally lit.
+    EXPECT_GT(shaded.g, shaded.r);
+    EXPECT_GT(Luma(shaded), Luma(open) * 0.4f);
+    const Rgb farOpen = At(cam->WorldToScreen({-4, 0, 8}, 1080, 1920));
+    EXPECT_NEAR(Luma(farOpen), Luma(open), 15) << "far " << Luma(farOpen) << " near " << Luma(open);
     // So does a blob shadow under the thing that has one.
     const Rgb blob = At(cam->WorldToScreen({2, 0, -5}, 1080, 1920));
     EXPECT_LT(Luma(blob) + 25, Luma(open)) << "blob " << Luma(blob) << " open ground " << Luma(open);

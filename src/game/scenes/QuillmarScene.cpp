@@ -131,12 +131,16 @@ void BuildField() {
     r->castShadows = false;
     auto lineMesh = Mesh::Box(Vector3(kFieldHalfWidth * 2, 0.02f, 0.12f));
     auto* lines = GameObject::Create("Lines");
-    MeshObject("EndLineMy", lineMesh, Material::Create("LineMy", kEndLineMy), lines,
-               Vector3(0, 0.011f, -(kFieldHalfLength - 1)));
-    MeshObject("EndLineThen", lineMesh, Material::Create("LineThen", kEndLineThen), lines,
-               Vector3(0, 0.011f, kFieldHalfLength - 1));
-    MeshObject("MidLine", Mesh::Box(Vector3(kFieldHalfWidth * 2, 0.02f, 0.06f)),
-               Material::Create("LineMid", Color(1, 1, 1, 0.6f)), lines, Vector3(0, 0.011f, 0));
+    // Painted on the grass: they take shadows and throw none.
+    GameObject* painted[] = {
+        MeshObject("EndLineMy", lineMesh, Material::Create("LineMy", kEndLineMy), lines,
+                   Vector3(0, 0.011f, -(kFieldHalfLength - 1))),
+        MeshObject("EndLineThen", lineMesh, Material::Create("LineThen", kEndLineThen), lines,
+                   Vector3(0, 0.011f, kFieldHalfLength - 1)),
+        MeshObject("MidLine", Mesh::Box(Vector3(kFieldHalfWidth * 2, 0.02f, 0.06f)),
+                   Material::Create("LineMid", Color(1, 1, 1, 0.6f)), lines, Vector3(0, 0.011f, 0)),
+    };
+    for (GameObject* g : painted) g->GetComponent<MeshRenderer>()->castShadows = false;
 
     // Side rails that hold crowds on the field; units only.
     for (int s : {-1, 1}) {
@@ -236,7 +240,8 @@ void BuildQuillmarScene() {
 
     auto* sun = GameObject::Create("Sun");
     sun->transform()->SetRotation(Euler(55, -35, 0));
-    sun->AddComponent<Light>();
+    // Shadows lie on the painted lines too, which stand 0.021 proud of the grass.
+    sun->AddComponent<Light>()->shadowFloorHeight = 0.022f;
 
     BuildField();
     BuildWall();
