@@ -1,7 +1,7 @@
 #pragma once
 // A soft round shadow on the ground under an object: the cheap shadow of the many small
-// things (units), whose parts then set MeshRenderer::castShadows to false so the shadow
-// map only holds the big ones (the wall, towers, dice, obstacles).
+// things (units), whose parts then set MeshRenderer::castShadows to false so that only
+// the big ones (the wall, towers, dice, obstacles) throw the light's floor shadows.
 //
 //   unit->AddComponent<BlobShadow>()->radius = 0.35f;
 //

@@ -3,6 +3,7 @@
 #include <epoxy/gl.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <glm/gtc/matrix_transform.hpp>
@@ -244,7 +245,6 @@ struct GlRenderer::Impl {
     // Floor shadows keep count in the stencil buffer: receivers mark their pixels and a
     // pixel is shaded once however many casters cover it. Without one, no shadows.
     bool windowStencil = false;
-    GLuint blobTex = 0;  // a soft round spot: opaque out to 60 % of the radius, then fading
 
     std::vector<Vertex> scratch;
     std::vector<ParticleBurst::Particle> particles;
@@ -261,7 +261,6 @@ struct GlRenderer::Impl {
         glDeleteFramebuffers(1, &fbo);
         glDeleteTextures(1, &colorTex);
         glDeleteRenderbuffers(1, &depthRb);
-        glDeleteTextures(1, &blobTex);
     }
 
     GpuMesh* Upload(const MeshPtr& mesh) {
@@ -401,24 +400,6 @@ bool GlRenderer::Init(std::string* error) {
     d.windowStencil = stencilBits > 0;
     if (!d.windowStencil) LogWarning("renderer: the window has no stencil buffer; drawing without shadows");
 
-    {
-        constexpr int kBlob = 64;
-        std::vector<unsigned char> px(kBlob * kBlob * 4, 255);
-        for (int y = 0; y < kBlob; ++y)
-            for (int x = 0; x < kBlob; ++x) {
-                const float dx = (x + 0.5f) / kBlob * 2 - 1, dy = (y + 0.5f) / kBlob * 2 - 1;
-                const float r = std::sqrt(dx * dx + dy * dy);
-                const float t = std::clamp((1 - r) / 0.4f, 0.0f, 1.0f);
-                px[static_cast<size_t>(y * kBlob + x) * 4 + 3] = static_cast<unsigned char>(t * t * (3 - 2 * t) * 255);
-            }
-        glGenTextures(1, &d.blobTex);
-        glBindTexture(GL_TEXTURE_2D, d.blobTex);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, kBlob, kBlob, 0, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    }
     textures_ = std::make_unique<GlTextureCache>();
     fonts_ = FontAtlas::Create(error);
     if (!fonts_) return false;
@@ -668,9 +649,20 @@ void GlRenderer::Draw(int vx, int vy, int width, int height, float dt) {
         glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
         glDepthMask(GL_FALSE);
 
-        // Blob shadows: one quad each on the ground with a soft round picture, lifted a
-        // hair and pushed towards the camera so they never fight the ground.
+        // Blob shadows: a flat disc each, lifted a hair and pushed towards the camera so
+        // it never fights the ground: an octagon at full darkness out to 60 % of the
+        // radius and a ring fading to nothing at the rim. Colours do the fading, so a
+        // pixel costs no texture lookup; the crowd hides most of them anyway.
         d.scratch.clear();
+        constexpr int kBlobSides = 8;
+        static const std::array<Vector2, kBlobSides> kRim = [] {
+            std::array<Vector2, kBlobSides> r{};
+            for (int i = 0; i < kBlobSides; ++i) {
+                const float a = 6.2831853f * (static_cast<float>(i) + 0.5f) / kBlobSides;
+                r[static_cast<size_t>(i)] = Vector2(std::cos(a), std::sin(a));
+            }
+            return r;
+        }();
         for (BlobShadow* bs : engine.FindObjectsOfType<BlobShadow>()) {
             if (!bs->enabled || !(bs->radius > 0)) continue;
             const float a = bs->CurrentOpacity();
@@ -679,17 +671,20 @@ void GlRenderer::Draw(int vx, int vy, int width, int height, float dt) {
             const Vector3 c(p.x, bs->groundHeight + 0.01f, p.z);
             const float r = bs->radius;
             const Vector3 n(0, 1, 0);
-            const Color dark(0, 0, 0, a);
-            const Vertex q[4] = {MakeVertex(c + Vector3(-r, 0, -r), n, dark, {0, 0}),
-                                 MakeVertex(c + Vector3(r, 0, -r), n, dark, {1, 0}),
-                                 MakeVertex(c + Vector3(r, 0, r), n, dark, {1, 1}),
-                                 MakeVertex(c + Vector3(-r, 0, r), n, dark, {0, 1})};
-            for (int k : {0, 1, 2, 0, 2, 3}) d.scratch.push_back(q[k]);
+            const Color dark(0, 0, 0, a), clear(0, 0, 0, 0);
+            const Vertex mid = MakeVertex(c, n, dark);
+            for (int i = 0; i < kBlobSides; ++i) {
+                const Vector2 u = kRim[static_cast<size_t>(i)], v = kRim[static_cast<size_t>((i + 1) % kBlobSides)];
+                const Vertex in0 = MakeVertex(c + Vector3(u.x, 0, u.y) * (0.6f * r), n, dark);
+                const Vertex in1 = MakeVertex(c + Vector3(v.x, 0, v.y) * (0.6f * r), n, dark);
+                const Vertex out0 = MakeVertex(c + Vector3(u.x, 0, u.y) * r, n, clear);
+                const Vertex out1 = MakeVertex(c + Vector3(v.x, 0, v.y) * r, n, clear);
+                d.scratch.insert(d.scratch.end(), {mid, in0, in1, in0, out0, out1, in0, out1, in1});
+            }
         }
         if (!d.scratch.empty()) {
-            Impl::Lit& lit = useLit(true);
+            Impl::Lit& lit = useLit(false);
             glUniform1i(lit.uUnlit, 1);
-            glBindTexture(GL_TEXTURE_2D, d.blobTex);
             SetIdentityInstance();
             glEnable(GL_POLYGON_OFFSET_FILL);
             glPolygonOffset(-1.0f, -2.0f);
