@@ -69,6 +69,7 @@ GameObject* Engine::NewObject(const std::string& name) {
     g->id_ = nextId_++;
     GameObject* raw = g.get();
     objects_.push_back(std::move(g));
+    StructureChanged();
     return raw;
 }
 
@@ -141,6 +142,7 @@ void Engine::MarkDestroyed(GameObject* g) {
     }
     g->destroyed_ = true;
     g->activeInHierarchy_ = false;
+    StructureChanged();
     for (auto& c : g->components_) {
         if (auto* b = dynamic_cast<Behaviour*>(c.get())) {
             if (b->awoken_ && !b->destroyedHooked_) {
@@ -167,6 +169,7 @@ void Engine::FreeDestroyed() {
     CompactBehaviours();
     std::erase_if(objects_, [](const std::unique_ptr<GameObject>& g) { return g->destroyed(); });
     destroyedThisFrame_.clear();
+    StructureChanged();
 }
 
 std::vector<GameObject*> Engine::Objects() const {

@@ -20,6 +20,8 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <typeindex>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/Ref.h"
@@ -86,6 +88,8 @@ public:
 
     // Internal: called by GameObject and Behaviour.
     GameObject* NewObject(const std::string& name);
+    // An object or component came or went, or an object's active state changed.
+    void StructureChanged() { ++structureVersion_; }
     void RegisterBehaviour(Behaviour* b);
     void MarkDestroyed(GameObject* g);
     void Activated(Behaviour* b);  // wake/enable now, or at the end of the build scope
@@ -135,6 +139,15 @@ private:
     unsigned long long fixedSteps_ = 0;
     bool inFixedStep_ = false;
     int passDepth_ = 0;
+
+    // What FindObjectsOfType found for a type ([0] active only, [1] with inactive ones)
+    // as of a structure version.
+    struct TypeScan {
+        unsigned long long version = ~0ull;
+        std::vector<void*> found;
+    };
+    unsigned long long structureVersion_ = 0;
+    mutable std::unordered_map<std::type_index, TypeScan> typeScans_[2];
 };
 
 }  // namespace engine
@@ -144,13 +157,23 @@ private:
 namespace engine {
 template <class T>
 std::vector<T*> Engine::FindObjectsOfType(bool includeInactive) const {
-    std::vector<T*> out;
-    for (auto& g : objects_) {
-        if (g->destroyed()) continue;
-        if (!includeInactive && !g->activeInHierarchy()) continue;
-        for (auto& c : g->components())
-            if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+    // A scan costs a type check of every component; the renderer asks for several types
+    // every frame, so the answer is kept until an object or component comes, goes or
+    // changes its active state.
+    TypeScan& scan = typeScans_[includeInactive ? 1 : 0][std::type_index(typeid(T))];
+    if (scan.version != structureVersion_) {
+        scan.found.clear();
+        for (auto& g : objects_) {
+            if (g->destroyed()) continue;
+            if (!includeInactive && !g->activeInHierarchy()) continue;
+            for (auto& c : g->components())
+                if (auto* t = dynamic_cast<T*>(c.get())) scan.found.push_back(t);
+        }
+        scan.version = structureVersion_;
     }
+    std::vector<T*> out;
+    out.reserve(scan.found.size());
+    for (void* p : scan.found) out.push_back(static_cast<T*>(p));
     return out;
 }
 }  // namespace engine

@@ -57,6 +57,7 @@ void GameObject::Attach(std::unique_ptr<Component> c) {
     Component* raw = c.get();
     raw->gameObject_ = this;
     components_.push_back(std::move(c));
+    Engine::Get().StructureChanged();
     raw->OnAttached();
     if (activeInHierarchy_) raw->OnActiveChanged(true);
     if (auto* b = dynamic_cast<Behaviour*>(raw)) {
@@ -78,6 +79,7 @@ void GameObject::RefreshActive(bool parentActive) {
         return;
     }
     activeInHierarchy_ = now;
+    Engine::Get().StructureChanged();
     // A copy of the children: a child may destroy or re-parent itself in its hooks. Those
     // that left this parent meanwhile are none of its business any more.
     auto refreshChildren = [this](bool active) {

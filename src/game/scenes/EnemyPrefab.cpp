@@ -26,36 +26,57 @@ constexpr float kBounciness = 0.0f;
 // One unit's push on the wall, before the side's power and the big-unit doubling.
 constexpr float kPowerMagnitude = 1.0f;
 
-const Vector3 kHeadPoint{0, 0.86f, 0};    // top of the head
-const Vector3 kArmPoint{0.30f, 0.30f, 0.05f};  // the right hand
+const Vector3 kHeadPoint{0, 0.86f, 0};  // top of the head
+// The arms hang from the shoulders, tilted out; the hand is where an arm part is held.
+const Vector3 kShoulder{0.22f, 0.5f, 0};
+constexpr float kArmTilt = 20;  // degrees out from the body
+const Vector3 kHandInArm{0.007f, -0.215f, 0.05f};  // the hand at (0.30, 0.30, 0.05) on the body at rest
+const Vector3 kFoot{0.09f, 0.035f, 0.02f};
 
 const Color kEyeColor{0.08f, 0.08f, 0.1f, 1};
-const Color kCheekTint{1.0f, 0.86f, 0.86f, 1};
 
 glm::mat4 At(const Vector3& p) { return glm::translate(glm::mat4(1.0f), p); }
 glm::mat4 At(const Vector3& p, const Vector3& scale) { return glm::scale(At(p), scale); }
 
-// One mesh for the whole soldier: a rounded body, a round head, two stubby arms and feet.
-// It takes the skin's material; the renderer's poses bend it by "ActionState".
+// A soldier is seen a few dozen pixels tall, two hundred at a time: every piece is as
+// plain as still reads as round (six slices), and the parts that move are separate
+// meshes shared by every unit, so the crowd costs one instanced draw per piece.
+
+// The body and the round head, one piece; it takes the skin's material.
 MeshPtr BodyMesh() {
     static MeshPtr mesh = [] {
         auto m = std::make_shared<Mesh>();
         m->name = "EnemyBody";
         m->Append(*Mesh::Capsule(0.21f, 0.56f, 6), At({0, 0.34f, 0}));
         m->Append(*Mesh::Sphere(0.19f, 6, 4), At({0, 0.68f, 0}));
-        auto arm = Mesh::Box(Vector3(0.11f, 0.28f, 0.11f));
-        m->Append(*arm, glm::rotate(At({0.25f, 0.38f, 0}), 0.35f, Vector3(0, 0, 1)));
-        m->Append(*arm, glm::rotate(At({-0.25f, 0.38f, 0}), -0.35f, Vector3(0, 0, 1)));
-        auto foot = Mesh::Box(Vector3(0.12f, 0.07f, 0.17f));
-        m->Append(*foot, At({0.09f, 0.035f, 0.02f}));
-        m->Append(*foot, At({-0.09f, 0.035f, 0.02f}));
         m->RecalculateBounds();
         return m;
     }();
     return mesh;
 }
 
-// Two dark eyes and a light belly patch on the front (+z), which the skin does not colour.
+// An arm hanging from its shoulder (the origin).
+MeshPtr ArmMesh() {
+    static MeshPtr mesh = [] {
+        auto m = std::make_shared<Mesh>();
+        m->name = "EnemyArm";
+        m->Append(*Mesh::Box(Vector3(0.11f, 0.28f, 0.11f)), At({0, -0.12f, 0}));
+        m->RecalculateBounds();
+        return m;
+    }();
+    return mesh;
+}
+
+MeshPtr FootMesh() {
+    static MeshPtr mesh = [] {
+        auto m = Mesh::Box(Vector3(0.12f, 0.07f, 0.17f));
+        m->name = "EnemyFoot";
+        return m;
+    }();
+    return mesh;
+}
+
+// Two dark eyes on the front (+z), which the skin does not colour.
 MeshPtr FaceMesh() {
     static MeshPtr mesh = [] {
         auto m = std::make_shared<Mesh>();
@@ -63,11 +84,62 @@ MeshPtr FaceMesh() {
         auto eye = Mesh::Box(Vector3(0.05f, 0.06f, 0.03f));
         m->Append(*eye, At({0.07f, 0.71f, 0.165f}, {1, 1.3f, 0.6f}), kEyeColor);
         m->Append(*eye, At({-0.07f, 0.71f, 0.165f}, {1, 1.3f, 0.6f}), kEyeColor);
-        m->Append(*Mesh::Sphere(0.13f, 5, 3), At({0, 0.32f, 0.12f}, {1, 1.2f, 0.55f}), kCheekTint);
         m->RecalculateBounds();
         return m;
     }();
     return mesh;
+}
+
+// The moves, by "ActionState": 0 idle, 1 run, 2 push from the own half, 3 push from the
+// other half (the unit stands beyond the wall and drags it along, leaning back), 4 win.
+// Offsets from the rest pose; x turns an arm forward (negative) or back, and the body
+// forward (positive) or back.
+void AddMoves(Animator* animator) {
+    static const std::vector<AnimationClipPtr> clips = [] {
+        auto idle = std::make_shared<AnimationClip>("Idle", 1.2f, true);
+        idle->Track("Body").Key(0, {}, {}, {1, 1, 1}).Key(0.6f, {}, {}, {1.03f, 0.97f, 1.03f}).Key(1.2f, {}, {}, {1, 1, 1});
+        idle->Track("Body/ArmR").Key(0, {}, {0, 0, 4}).Key(0.6f, {}, {0, 0, -2}).Key(1.2f, {}, {0, 0, 4});
+        idle->Track("Body/ArmL").Key(0, {}, {0, 0, -4}).Key(0.6f, {}, {0, 0, 2}).Key(1.2f, {}, {0, 0, -4});
+
+        auto run = std::make_shared<AnimationClip>("Run", 0.44f, true);
+        run->Track("Body")
+            .Key(0, {0, 0, 0}, {10, 0, 0})
+            .Key(0.11f, {0, 0.05f, 0}, {10, 0, 0})
+            .Key(0.22f, {0, 0, 0}, {10, 0, 0})
+            .Key(0.33f, {0, 0.05f, 0}, {10, 0, 0})
+            .Key(0.44f, {0, 0, 0}, {10, 0, 0});
+        run->Track("Body/ArmR").Key(0, {}, {-55, 0, 0}).Key(0.22f, {}, {45, 0, 0}).Key(0.44f, {}, {-55, 0, 0});
+        run->Track("Body/ArmL").Key(0, {}, {45, 0, 0}).Key(0.22f, {}, {-55, 0, 0}).Key(0.44f, {}, {45, 0, 0});
+        run->Track("FootR").Key(0, {0, 0, -0.1f}).Key(0.11f, {0, 0.06f, 0}).Key(0.22f, {0, 0, 0.1f}).Key(0.44f, {0, 0, -0.1f});
+        run->Track("FootL").Key(0, {0, 0, 0.1f}).Key(0.22f, {0, 0, -0.1f}).Key(0.33f, {0, 0.06f, 0}).Key(0.44f, {0, 0, 0.1f});
+
+        // Pushing: bent into the wall, both arms out in front, short hard steps.
+        auto push = std::make_shared<AnimationClip>("Push", 0.6f, true);
+        push->Track("Body").Key(0, {0, 0, 0}, {24, 0, 0}).Key(0.3f, {0, 0, 0.04f}, {27, 0, 0}).Key(0.6f, {0, 0, 0}, {24, 0, 0});
+        push->Track("Body/ArmR").Key(0, {}, {-95, 0, -10}).Key(0.3f, {}, {-85, 0, -10}).Key(0.6f, {}, {-95, 0, -10});
+        push->Track("Body/ArmL").Key(0, {}, {-85, 0, 10}).Key(0.3f, {}, {-95, 0, 10}).Key(0.6f, {}, {-85, 0, 10});
+        push->Track("FootR").Key(0, {0, 0, -0.08f}).Key(0.15f, {0, 0.04f, -0.02f}).Key(0.3f, {0, 0, 0.04f}).Key(0.6f, {0, 0, -0.08f});
+        push->Track("FootL").Key(0, {0, 0, 0.04f}).Key(0.3f, {0, 0, -0.08f}).Key(0.45f, {0, 0.04f, -0.02f}).Key(0.6f, {0, 0, 0.04f});
+
+        // Dragging from beyond the wall: leaning back, arms reaching for it, heels in.
+        auto drag = std::make_shared<AnimationClip>("Drag", 0.7f, true);
+        drag->Track("Body").Key(0, {0, 0, -0.03f}, {-12, 0, 0}).Key(0.35f, {0, 0, -0.05f}, {-15, 0, 0}).Key(0.7f, {0, 0, -0.03f}, {-12, 0, 0});
+        drag->Track("Body/ArmR").Key(0, {}, {-100, 0, -12}).Key(0.35f, {}, {-90, 0, -12}).Key(0.7f, {}, {-100, 0, -12});
+        drag->Track("Body/ArmL").Key(0, {}, {-90, 0, 12}).Key(0.35f, {}, {-100, 0, 12}).Key(0.7f, {}, {-90, 0, 12});
+        drag->Track("FootR").Key(0, {0, 0, 0.06f}).Key(0.35f, {0, 0.03f, -0.04f}).Key(0.7f, {0, 0, 0.06f});
+        drag->Track("FootL").Key(0, {0, 0.03f, -0.04f}).Key(0.35f, {0, 0, 0.06f}).Key(0.7f, {0, 0.03f, -0.04f});
+
+        // Winning: hopping with both arms up, waving.
+        auto win = std::make_shared<AnimationClip>("Win", 0.5f, true);
+        win->Track("Body").Key(0, {0, 0, 0}, {}, {1.05f, 0.94f, 1.05f}).Key(0.2f, {0, 0.28f, 0}, {}, {0.96f, 1.05f, 0.96f}).Key(0.4f, {0, 0, 0}).Key(0.5f, {0, 0, 0}, {}, {1.05f, 0.94f, 1.05f});
+        win->Track("Body/ArmR").Key(0, {}, {-165, 0, 15}).Key(0.25f, {}, {-165, 0, 40}).Key(0.5f, {}, {-165, 0, 15});
+        win->Track("Body/ArmL").Key(0, {}, {-165, 0, -15}).Key(0.25f, {}, {-165, 0, -40}).Key(0.5f, {}, {-165, 0, -15});
+        win->Track("FootR").Key(0, {}).Key(0.2f, {0, 0.28f, 0}).Key(0.4f, {});
+        win->Track("FootL").Key(0, {}).Key(0.2f, {0, 0.28f, 0}).Key(0.4f, {});
+        return std::vector<AnimationClipPtr>{idle, run, push, drag, win};
+    }();
+    for (int state = 0; state < static_cast<int>(clips.size()); ++state)
+        animator->AddState("ActionState", state, clips[static_cast<size_t>(state)]);
 }
 
 // The destroy effect: a puff of small cubes, in the unit's side colour when it plays.
@@ -112,23 +184,44 @@ GameObject* BuildEnemy() {
     auto* animator = g->AddComponent<Animator>();
     animator->SetInteger("ActionState", 0);
 
-    GameObject* model = GameObject::Create("Body", g);
-    auto* renderer = MeshRenderer::Add(model, BodyMesh(), Material::Create("EnemyBody", Color::White()));  // the skin replaces it
-    // A soft disc under each unit stands in for its shadow: hundreds of units in the
-    // shadow map would cost a phone (or a software renderer) a frame's worth of time.
-    renderer->castShadows = false;
+    // The limbs wear the skin's colour with the body. Units show a soft disc each
+    // instead of a cast shadow: hundreds of them in the light's shadows would cost a
+    // phone (or a software renderer) a frame's worth of time.
+    const MaterialPtr skinMaterial = Material::Create("EnemyBody", Color::White());  // the skin replaces it
+    std::vector<MeshRenderer*> limbs;
+    auto piece = [&](GameObject* parent, const char* name, const MeshPtr& mesh, const Vector3& at) {
+        GameObject* o = GameObject::Create(name, parent);
+        o->transform()->SetLocalPosition(at);
+        MeshRenderer* r = MeshRenderer::Add(o, mesh, skinMaterial);
+        r->castShadows = false;
+        return r;
+    };
+    MeshRenderer* renderer = piece(g, "Body", BodyMesh(), Vector3(0));
+    GameObject* model = renderer->gameObject();
     g->AddComponent<BlobShadow>()->radius = 0.38f;
     GameObject* face = GameObject::Create("Face", model);
     auto* faceRenderer = MeshRenderer::Add(face, FaceMesh(), Material::Create("EnemyFace", Color::White()));
     faceRenderer->castShadows = false;
-
     GameObject* head = GameObject::Create("Head", model);
     head->transform()->SetLocalPosition(kHeadPoint);
-    GameObject* arm = GameObject::Create("Arm", model);
-    arm->transform()->SetLocalPosition(kArmPoint);
+
+    MeshRenderer* armR = piece(model, "ArmR", ArmMesh(), kShoulder);
+    armR->transform()->SetLocalRotation(Euler(0, 0, kArmTilt));
+    MeshRenderer* armL = piece(model, "ArmL", ArmMesh(), Vector3(-kShoulder.x, kShoulder.y, kShoulder.z));
+    armL->transform()->SetLocalRotation(Euler(0, 0, -kArmTilt));
+    // The hand: an arm part is held upright on the body at rest and swings with the arm.
+    GameObject* arm = GameObject::Create("Arm", armR->gameObject());
+    arm->transform()->SetLocalPosition(kHandInArm);
+    arm->transform()->SetLocalRotation(Euler(0, 0, -kArmTilt));
+    limbs.push_back(armR);
+    limbs.push_back(armL);
+    limbs.push_back(piece(g, "FootR", FootMesh(), kFoot));
+    limbs.push_back(piece(g, "FootL", FootMesh(), Vector3(-kFoot.x, kFoot.y, kFoot.z)));
+    AddMoves(animator);
 
     auto* unit = g->AddComponent<Enemy>();
     unit->_renderer = renderer;
+    unit->_limbRenderers = limbs;
     unit->effectDestoryPrefab = EffectPrefab();
     unit->_headObj = head;
     unit->_armObj = arm;

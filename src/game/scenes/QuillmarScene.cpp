@@ -86,6 +86,16 @@ Tower* BuildTower(bool isMy, const Vector3& at) {
     auto* tower = root->AddComponent<Tower>();
     tower->isMy = isMy;
     tower->animator = root->AddComponent<Animator>();
+    // Firing: the tower ducks and springs up as the cup flings the die, once per throw.
+    static const AnimationClipPtr fire = [] {
+        auto clip = std::make_shared<AnimationClip>("Fire", 0.4f, false);
+        clip->Track("Body").Key(0, {}, {}, {1, 1, 1}).Key(0.08f, {0, -0.05f, 0}, {}, {1.08f, 0.88f, 1.08f})
+            .Key(0.2f, {0, 0.03f, 0}, {}, {0.96f, 1.06f, 0.96f}).Key(0.4f, {}, {}, {1, 1, 1});
+        clip->Track("Top/Cup").Key(0, {}, {}, {1, 1, 1}).Key(0.08f, {0, -0.06f, 0}, {}, {1.15f, 0.7f, 1.15f})
+            .Key(0.22f, {0, 0.05f, 0}, {}, {0.92f, 1.2f, 0.92f}).Key(0.4f, {}, {}, {1, 1, 1});
+        return clip;
+    }();
+    tower->animator->AddState("Fire", true, fire);
     tower->towerTran = top->transform();
     tower->_renderer = body->GetComponent<MeshRenderer>();
 

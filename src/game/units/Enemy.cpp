@@ -140,6 +140,7 @@ void Enemy::SetIsMy(bool _isMy, bool _isBig, int _EnemyType) {
     const size_t index = static_cast<size_t>(std::clamp(skinId, 0, static_cast<int>(skins.size()) - 1));
     const EnemySprit& skin = skins[index];
     if (_renderer) _renderer->SetMaterial(skin._mater);
+    for (MeshRenderer* limb : _limbRenderers) limb->SetMaterial(skin._mater);
     if (skin._bip == EnemySprit::EnumBip::Empty || !skin._bodyObj) return;
     GameObject* anchor = skin._bip == EnemySprit::EnumBip::Arm ? _armObj : _headObj;
     if (!anchor) return;

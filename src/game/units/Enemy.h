@@ -26,6 +26,7 @@ public:
     float moveSpeed = 3;               // running and pushing speed, from the roster's speedMax
     float mPower = 0;                  // push power; positive for the player, negative for the opponent
     MeshRenderer* _renderer = nullptr;           // body renderer that shows the skin (template)
+    std::vector<MeshRenderer*> _limbRenderers;   // arms and feet, in the skin's colour too (template)
     const Prefab* effectDestoryPrefab = nullptr;  // destroy-effect template (template)
     GameObject* _headObj = nullptr;              // attachment point on the head (template)
     GameObject* _armObj = nullptr;               // attachment point on the arm (template)
