@@ -67,7 +67,9 @@ glm::mat4 AlignY(const Vector3& axis) {
     return glm::mat4_cast(q);
 }
 
-// A cube with rounded edges and dark pips, in one mesh shared by every die.
+// A cube with rounded edges and dark pips, in one mesh shared by every die. Low-poly
+// rounding (six slices) reads the same at the size a die is seen, and it is drawn twice
+// (itself and its shadow).
 MeshPtr DiceMesh() {
     static MeshPtr mesh = [] {
         auto m = std::make_shared<Mesh>();
@@ -80,12 +82,12 @@ MeshPtr DiceMesh() {
         m->Append(*Mesh::Box(Vector3(inner, kSize, inner)), id);
         m->Append(*Mesh::Box(Vector3(inner, inner, kSize)), id);
         const float c = h - kRound;
-        auto corner = Mesh::Sphere(kRound, 8, 6);
+        auto corner = Mesh::Sphere(kRound, 6, 3);
         for (int i = 0; i < 8; ++i) {
             const Vector3 p((i & 1) ? c : -c, (i & 2) ? c : -c, (i & 4) ? c : -c);
             m->Append(*corner, glm::translate(id, p));
         }
-        auto edge = Mesh::Cylinder(kRound, inner, 8);
+        auto edge = Mesh::Cylinder(kRound, inner, 6);
         const std::array<Vector3, 3> axes{Vector3(1, 0, 0), Vector3(0, 1, 0), Vector3(0, 0, 1)};
         for (int a = 0; a < 3; ++a) {
             const Vector3 along = axes[a];
@@ -97,7 +99,7 @@ MeshPtr DiceMesh() {
             }
         }
         // Pips: flattened spheres half sunk into their face.
-        auto pip = Mesh::Sphere(kPipRadius, 10, 6);
+        auto pip = Mesh::Sphere(kPipRadius, 6, 3);
         for (const Face& f : kFaces) {
             for (const Vector2& g : PipGrid(f.value)) {
                 const Vector3 p = f.normal * h + f.u * (g.x * kPipSpacing) + f.v * (g.y * kPipSpacing);
