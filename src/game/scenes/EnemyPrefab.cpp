@@ -36,19 +36,23 @@ const Vector3 kFoot{0.09f, 0.035f, 0.02f};
 const Color kEyeColor{0.08f, 0.08f, 0.1f, 1};
 
 glm::mat4 At(const Vector3& p) { return glm::translate(glm::mat4(1.0f), p); }
-glm::mat4 At(const Vector3& p, const Vector3& scale) { return glm::scale(At(p), scale); }
 
 // A soldier is seen a few dozen pixels tall, two hundred at a time: every piece is as
 // plain as still reads as round (six slices), and the parts that move are separate
 // meshes shared by every unit, so the crowd costs one instanced draw per piece.
 
-// The body and the round head, one piece; it takes the skin's material.
+// The body and the round head, one piece that takes the skin's material, with two eyes
+// on the front (+z): flat dark patches just off the head, whose near-black vertex colour
+// stays dark whatever the skin's colour multiplies into it.
 MeshPtr BodyMesh() {
     static MeshPtr mesh = [] {
         auto m = std::make_shared<Mesh>();
         m->name = "EnemyBody";
         m->Append(*Mesh::Capsule(0.21f, 0.56f, 6), At({0, 0.34f, 0}));
         m->Append(*Mesh::Sphere(0.19f, 6, 4), At({0, 0.68f, 0}));
+        auto eye = Mesh::Quad(Vector2(0.05f, 0.078f));
+        for (float x : {0.07f, -0.07f})
+            m->Append(*eye, glm::rotate(At({x, 0.71f, 0.168f}), glm::radians(90.0f), Vector3(1, 0, 0)), kEyeColor);
         m->RecalculateBounds();
         return m;
     }();
@@ -71,20 +75,6 @@ MeshPtr FootMesh() {
     static MeshPtr mesh = [] {
         auto m = Mesh::Box(Vector3(0.12f, 0.07f, 0.17f));
         m->name = "EnemyFoot";
-        return m;
-    }();
-    return mesh;
-}
-
-// Two dark eyes on the front (+z), which the skin does not colour.
-MeshPtr FaceMesh() {
-    static MeshPtr mesh = [] {
-        auto m = std::make_shared<Mesh>();
-        m->name = "EnemyFace";
-        auto eye = Mesh::Box(Vector3(0.05f, 0.06f, 0.03f));
-        m->Append(*eye, At({0.07f, 0.71f, 0.165f}, {1, 1.3f, 0.6f}), kEyeColor);
-        m->Append(*eye, At({-0.07f, 0.71f, 0.165f}, {1, 1.3f, 0.6f}), kEyeColor);
-        m->RecalculateBounds();
         return m;
     }();
     return mesh;
@@ -199,9 +189,6 @@ GameObject* BuildEnemy() {
     MeshRenderer* renderer = piece(g, "Body", BodyMesh(), Vector3(0));
     GameObject* model = renderer->gameObject();
     g->AddComponent<BlobShadow>()->radius = 0.38f;
-    GameObject* face = GameObject::Create("Face", model);
-    auto* faceRenderer = MeshRenderer::Add(face, FaceMesh(), Material::Create("EnemyFace", Color::White()));
-    faceRenderer->castShadows = false;
     GameObject* head = GameObject::Create("Head", model);
     head->transform()->SetLocalPosition(kHeadPoint);
 
