@@ -103,19 +103,21 @@ void AddMoves(Animator* animator) {
         run->Track("FootR").Key(0, {0, 0, -0.1f}).Key(0.11f, {0, 0.06f, 0}).Key(0.22f, {0, 0, 0.1f}).Key(0.44f, {0, 0, -0.1f});
         run->Track("FootL").Key(0, {0, 0, 0.1f}).Key(0.22f, {0, 0, -0.1f}).Key(0.33f, {0, 0.06f, 0}).Key(0.44f, {0, 0, 0.1f});
 
-        // Pushing: bent into the wall, both arms out in front, short hard steps.
+        // Pushing: bent into the wall, both arms out in front, short hard steps. The
+        // collider keeps the unit's centre its radius (0.25) from the wall, so the hands
+        // just reach the wall's face and the body stays clear of it.
         auto push = std::make_shared<AnimationClip>("Push", 0.6f, true);
-        push->Track("Body").Key(0, {0, 0, 0}, {24, 0, 0}).Key(0.3f, {0, 0, 0.04f}, {27, 0, 0}).Key(0.6f, {0, 0, 0}, {24, 0, 0});
-        push->Track("Body/ArmR").Key(0, {}, {-95, 0, -10}).Key(0.3f, {}, {-85, 0, -10}).Key(0.6f, {}, {-95, 0, -10});
-        push->Track("Body/ArmL").Key(0, {}, {-85, 0, 10}).Key(0.3f, {}, {-95, 0, 10}).Key(0.6f, {}, {-85, 0, 10});
+        push->Track("Body").Key(0, {0, 0, -0.05f}, {5, 0, 0}).Key(0.3f, {0, 0, -0.03f}, {7, 0, 0}).Key(0.6f, {0, 0, -0.05f}, {5, 0, 0});
+        push->Track("Body/ArmR").Key(0, {}, {-85, 0, -10}).Key(0.3f, {}, {-78, 0, -10}).Key(0.6f, {}, {-85, 0, -10});
+        push->Track("Body/ArmL").Key(0, {}, {-78, 0, 10}).Key(0.3f, {}, {-85, 0, 10}).Key(0.6f, {}, {-78, 0, 10});
         push->Track("FootR").Key(0, {0, 0, -0.08f}).Key(0.15f, {0, 0.04f, -0.02f}).Key(0.3f, {0, 0, 0.04f}).Key(0.6f, {0, 0, -0.08f});
         push->Track("FootL").Key(0, {0, 0, 0.04f}).Key(0.3f, {0, 0, -0.08f}).Key(0.45f, {0, 0.04f, -0.02f}).Key(0.6f, {0, 0, 0.04f});
 
         // Dragging from beyond the wall: leaning back, arms reaching for it, heels in.
         auto drag = std::make_shared<AnimationClip>("Drag", 0.7f, true);
-        drag->Track("Body").Key(0, {0, 0, -0.03f}, {-12, 0, 0}).Key(0.35f, {0, 0, -0.05f}, {-15, 0, 0}).Key(0.7f, {0, 0, -0.03f}, {-12, 0, 0});
-        drag->Track("Body/ArmR").Key(0, {}, {-100, 0, -12}).Key(0.35f, {}, {-90, 0, -12}).Key(0.7f, {}, {-100, 0, -12});
-        drag->Track("Body/ArmL").Key(0, {}, {-90, 0, 12}).Key(0.35f, {}, {-100, 0, 12}).Key(0.7f, {}, {-90, 0, 12});
+        drag->Track("Body").Key(0, {0, 0, -0.02f}, {-8, 0, 0}).Key(0.35f, {0, 0, -0.04f}, {-11, 0, 0}).Key(0.7f, {0, 0, -0.02f}, {-8, 0, 0});
+        drag->Track("Body/ArmR").Key(0, {}, {-95, 0, -12}).Key(0.35f, {}, {-88, 0, -12}).Key(0.7f, {}, {-95, 0, -12});
+        drag->Track("Body/ArmL").Key(0, {}, {-88, 0, 12}).Key(0.35f, {}, {-95, 0, 12}).Key(0.7f, {}, {-88, 0, 12});
         drag->Track("FootR").Key(0, {0, 0, 0.06f}).Key(0.35f, {0, 0.03f, -0.04f}).Key(0.7f, {0, 0, 0.06f});
         drag->Track("FootL").Key(0, {0, 0.03f, -0.04f}).Key(0.35f, {0, 0, 0.06f}).Key(0.7f, {0, 0.03f, -0.04f});
 
