@@ -255,12 +255,18 @@ double SdlPlatform::Now() {
 
 void SdlPlatform::Render() {
     SDL_GL_MakeCurrent(window_, glContext_);
+    // The frame drawn last time is shown now, and this one is only sent off: the driver
+    // finishes it while the game works out the next frame (a software renderer draws on
+    // its own threads, and so does any GPU), instead of the game waiting for every
+    // picture before it goes on.
+    if (framePending_) SDL_GL_SwapWindow(window_);
     int dw = 1, dh = 1;
     SDL_GL_GetDrawableSize(window_, &dw, &dh);
     int x, y, w, h;
     Letterbox(dw, dh, &x, &y, &w, &h);
     renderer_->RenderFrame(dw, dh, x, y, w, h, Time::unscaledDeltaTime());
-    SDL_GL_SwapWindow(window_);
+    glFlush();
+    framePending_ = true;
 }
 
 AudioDevice& SdlPlatform::audio() {

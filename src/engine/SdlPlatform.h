@@ -70,6 +70,7 @@ private:
     std::unique_ptr<GlRenderer> renderer_;
     std::unique_ptr<SdlAudioDevice> audio_;
     bool closeRequested_ = false;
+    bool framePending_ = false;  // drawn and sent off, shown at the next Render
     bool mouseDown_ = false;
     long long finger_ = -1;  // the SDL finger id acting as the pointer, -1: none
     bool textInputOn_ = false;
