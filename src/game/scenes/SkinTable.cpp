@@ -77,14 +77,59 @@ const Prefab* PartPrefab(const PartDef& def) {
     return p;
 }
 
+// Low pieces. A unit stands a few dozen pixels tall and two hundred of them share the
+// screen, so every triangle of a part is paid for two hundred times a frame: a piece keeps
+// only the corners that still show at that size, and its outline stays that of the round
+// piece it stands for.
+
+// A ball of three stacks: from the side its outline is a hexagon, so it still reads as
+// round; made a little larger so that it looks as big as the ball it stands for.
+MeshPtr Ball(float radius, int slices) { return Mesh::Sphere(radius * 1.06f, slices, 3); }
+
+// A plate (a brim, a propeller's blades): a cone so low that its side is the plate's top
+// and its base the underside. Half the triangles of a disc, and a knife edge nobody sees
+// at a pixel's thickness. Its base sits at y = 0.
+MeshPtr Plate(float radius, float thickness, int slices) {
+    auto m = std::make_shared<Mesh>();
+    m->Append(*Mesh::Cone(radius, thickness, slices), At({0, thickness / 2, 0}));
+    // Lit as the flat top and bottom it stands for, not as a cone's leaning side.
+    for (Vector3& n : m->normals) n = Vector3(0, n.y > 0 ? 1.0f : -1.0f, 0);
+    return m;
+}
+
+// Two thin three-sided pyramids base to base along y: a spike at each end for six
+// triangles.
+MeshPtr Spindle(float halfLength, float radius) {
+    auto m = std::make_shared<Mesh>();
+    m->Append(*Mesh::Sphere(1, 3, 2), At({0, 0, 0}, {radius, halfLength, radius}));
+    return m;
+}
+
+// A knob, a pompom or a heart of a flower: eight faces, resting on one of them so that
+// from above and from the side it shows six corners like a ball, not the four of a
+// diamond. Its corners sit a little out from the ball it stands for, so it looks as big.
+MeshPtr Knob(float radius) {
+    auto m = std::make_shared<Mesh>();
+    const float tilt = std::acos(1 / std::sqrt(3.0f));  // a face's normal, up
+    m->Append(*Mesh::Sphere(radius * 1.15f, 4, 2), glm::rotate(glm::mat4(1.0f), -tilt, Vector3(1, 0, -1)));
+    return m;
+}
+
+// A thin upright shaft (a handle, a stick) of width w: a box reads as the round shaft
+// it stands for at this size.
+MeshPtr Shaft(float w, float length) { return Mesh::Box({w, length, w}); }
+
+// A stalk tapering up to a point under what it carries: three sides and a base.
+MeshPtr Stalk(float radius, float length) { return Mesh::Cone(radius, length, 3); }
+
+// A cap's flat dome: a ring at its widest and one on each side, so that it stays
+// round from the side as well as from above.
+void AddCapDome(Mesh& m) { m.Append(*Mesh::Sphere(0.16f, 6, 4), At({0, -0.02f, 0}, {1, 0.55f, 1})); }
+
 // Head parts sit on the top of the head (y up); arm parts are held in the right hand.
 PartDef Cap() {
-    return {"Cap", kRed,
-            [](Mesh& m) {
-                m.Append(*Mesh::Sphere(0.16f, 8, 6), At({0, -0.02f, 0}, {1, 0.55f, 1}));
-            },
-            kWhite, [](Mesh& m) { m.Append(*Mesh::Box({0.2f, 0.02f, 0.14f}), At({0, -0.04f, 0.15f})); },
-            {0, 0, 0}};
+    return {"Cap", kRed, AddCapDome, kWhite,
+            [](Mesh& m) { m.Append(*Mesh::Box({0.2f, 0.02f, 0.14f}), At({0, -0.04f, 0.15f})); }, {0, 0, 0}};
 }
 PartDef Sword() {
     return {"Sword", kSteel,
@@ -95,28 +140,28 @@ PartDef Sword() {
             kWood,
             [](Mesh& m) {
                 m.Append(*Mesh::Box({0.14f, 0.03f, 0.04f}), At({0, 0.06f, 0}));
-                m.Append(*Mesh::Cylinder(0.022f, 0.1f, 8), At({0, 0, 0}));
+                m.Append(*Shaft(0.04f, 0.1f), At({0, 0, 0}));
             },
             {0.02f, 0, 0.04f}, {25, 0, 0}};
 }
 PartDef PartyHat() {
     return {"PartyHat", kSky, [](Mesh& m) { m.Append(*Mesh::Cone(0.1f, 0.26f, 8), At({0, 0.1f, 0})); }, kGold,
-            [](Mesh& m) { m.Append(*Mesh::Sphere(0.035f, 8, 6), At({0, 0.24f, 0})); }, {0.02f, -0.03f, 0},
-            {0, 0, -12}};
+            [](Mesh& m) { m.Append(*Knob(0.035f), At({0, 0.24f, 0})); }, {0.02f, -0.03f, 0}, {0, 0, -12}};
 }
 PartDef Shield() {
     return {"Shield", kSky,
-            [](Mesh& m) { m.Append(*Mesh::Cylinder(0.17f, 0.035f, 10), Turn(At({0, 0, 0}), 90, {0, 0, 1})); },
+            [](Mesh& m) { m.Append(*Mesh::Cylinder(0.17f, 0.035f, 8), Turn(At({0, 0, 0}), 90, {0, 0, 1})); },
             kGold,
             [](Mesh& m) {
-                m.Append(*Mesh::Sphere(0.05f, 8, 6), At({0.025f, 0, 0}, {0.6f, 1, 1}));
+                // A low boss with its point outwards, along the arm.
+                m.Append(*Mesh::Sphere(0.05f, 6, 2), Turn(At({0.025f, 0, 0}, {0.6f, 1, 1}), 90, {0, 0, 1}));
             },
             {0.06f, 0.06f, 0}};
 }
 PartDef Horns() {
     return {"Horns", kIvory,
             [](Mesh& m) {
-                auto horn = Mesh::Cone(0.045f, 0.2f, 8);
+                auto horn = Mesh::Cone(0.045f, 0.2f, 6);
                 m.Append(*horn, Turn(At({0.11f, 0.02f, 0}), -35, {0, 0, 1}));
                 m.Append(*horn, Turn(At({-0.11f, 0.02f, 0}), 35, {0, 0, 1}));
             },
@@ -124,93 +169,94 @@ PartDef Horns() {
 }
 PartDef Hammer() {
     return {"Hammer", kSteel, [](Mesh& m) { m.Append(*Mesh::Box({0.2f, 0.1f, 0.1f}), At({0, 0.34f, 0})); }, kWood,
-            [](Mesh& m) { m.Append(*Mesh::Cylinder(0.022f, 0.4f, 8), At({0, 0.12f, 0})); }, {0.02f, 0, 0.04f},
-            {20, 0, 0}};
+            [](Mesh& m) { m.Append(*Shaft(0.04f, 0.4f), At({0, 0.12f, 0})); }, {0.02f, 0, 0.04f}, {20, 0, 0}};
 }
 PartDef Flower() {
     return {"Flower", kRed,
             [](Mesh& m) {
-                auto petal = Mesh::Sphere(0.045f, 6, 4);
+                // Five plump petals, a side of each outwards so that they crowd round
+                // the heart like round ones.
+                auto petal = Mesh::Sphere(0.052f, 4, 2);
                 const float pi = std::acos(-1.0f);
                 for (int i = 0; i < 5; ++i) {
                     const float a = 2 * pi * static_cast<float>(i) / 5;
-                    m.Append(*petal, At({std::cos(a) * 0.06f, 0.1f, std::sin(a) * 0.06f}, {1, 0.5f, 1}));
+                    m.Append(*petal, glm::rotate(At({std::cos(a) * 0.06f, 0.1f, std::sin(a) * 0.06f}),
+                                                 -(a + pi / 4), Vector3(0, 1, 0)) *
+                                         glm::scale(glm::mat4(1.0f), Vector3(1, 0.6f, 1)));
                 }
             },
             kGold,
             [](Mesh& m) {
-                m.Append(*Mesh::Sphere(0.035f, 6, 4), At({0, 0.11f, 0}));
-                m.Append(*Mesh::Cylinder(0.012f, 0.1f, 6), At({0, 0.05f, 0}));
+                m.Append(*Knob(0.035f), At({0, 0.11f, 0}));
+                m.Append(*Stalk(0.014f, 0.1f), At({0, 0.05f, 0}));
             },
             {0.07f, -0.03f, 0}, {0, 0, -20}};
 }
+// The helmets' dome over the top of the head. It keeps a ring at its widest and draws in
+// below it, so the eyes still show under its rim; six sides like the head, so that the
+// head's corners stay inside it.
+void AddDome(Mesh& m) { m.Append(*Mesh::Sphere(0.205f, 6, 4), At({0, -0.09f, 0}, {1, 0.85f, 1})); }
+
 PartDef Helmet() {
-    return {"Helmet", kSteel,
-            [](Mesh& m) {
-                m.Append(*Mesh::Sphere(0.205f, 8, 6), At({0, -0.09f, 0}, {1, 0.85f, 1}));
-            },
-            kRed, [](Mesh& m) { m.Append(*Mesh::Box({0.04f, 0.1f, 0.26f}), At({0, 0.1f, 0})); }, {0, 0, 0}};
+    return {"Helmet", kSteel, AddDome, kRed,
+            [](Mesh& m) { m.Append(*Mesh::Box({0.04f, 0.1f, 0.26f}), At({0, 0.1f, 0})); }, {0, 0, 0}};
 }
 PartDef Spear() {
-    return {"Spear", kSteel, [](Mesh& m) { m.Append(*Mesh::Cone(0.045f, 0.14f, 8), At({0, 0.62f, 0})); }, kWood,
-            [](Mesh& m) { m.Append(*Mesh::Cylinder(0.018f, 0.8f, 8), At({0, 0.15f, 0})); }, {0.02f, 0, 0.04f},
-            {10, 0, 0}};
+    return {"Spear", kSteel, [](Mesh& m) { m.Append(*Mesh::Cone(0.045f, 0.14f, 4), At({0, 0.62f, 0})); }, kWood,
+            [](Mesh& m) { m.Append(*Shaft(0.034f, 0.8f), At({0, 0.15f, 0})); }, {0.02f, 0, 0.04f}, {10, 0, 0}};
 }
 PartDef Crown() {
     return {"Crown", kGold,
             [](Mesh& m) {
-                m.Append(*Mesh::Cylinder(0.13f, 0.07f, 10), At({0, 0.02f, 0}));
-                auto point = Mesh::Cone(0.03f, 0.08f, 6);
+                // A five-sided band with a point standing on each corner.
+                m.Append(*Mesh::Cylinder(0.13f, 0.07f, 5), At({0, 0.02f, 0}));
+                auto point = Mesh::Cone(0.03f, 0.08f, 3);
                 const float pi = std::acos(-1.0f);
                 for (int i = 0; i < 5; ++i) {
                     const float a = 2 * pi * static_cast<float>(i) / 5;
                     m.Append(*point, At({std::cos(a) * 0.11f, 0.09f, std::sin(a) * 0.11f}));
                 }
             },
-            kRed, [](Mesh& m) { m.Append(*Mesh::Sphere(0.025f, 8, 6), At({0, 0.03f, 0.13f})); }, {0, -0.03f, 0}};
+            kRed, [](Mesh& m) { m.Append(*Mesh::Sphere(0.03f, 3, 2), At({0, 0.03f, 0.13f})); }, {0, -0.03f, 0}};
 }
 PartDef Axe() {
-    return {"Axe", kSteel,
-            [](Mesh& m) {
-                m.Append(*Mesh::Box({0.16f, 0.13f, 0.02f}), At({0.07f, 0.34f, 0}));
-            },
-            kWood, [](Mesh& m) { m.Append(*Mesh::Cylinder(0.022f, 0.45f, 8), At({0, 0.14f, 0})); },
-            {0.02f, 0, 0.04f}, {20, 0, 0}};
+    return {"Axe", kSteel, [](Mesh& m) { m.Append(*Mesh::Box({0.16f, 0.13f, 0.02f}), At({0.07f, 0.34f, 0})); },
+            kWood, [](Mesh& m) { m.Append(*Shaft(0.04f, 0.45f), At({0, 0.14f, 0})); }, {0.02f, 0, 0.04f},
+            {20, 0, 0}};
 }
 PartDef TopHat() {
     return {"TopHat", kBlack,
             [](Mesh& m) {
-                m.Append(*Mesh::Cylinder(0.2f, 0.02f, 10), At({0, -0.03f, 0}));
-                m.Append(*Mesh::Cylinder(0.12f, 0.2f, 10), At({0, 0.08f, 0}));
+                // Five-sided, a little wider at the corners than a round hat so that it is as
+                // wide on average and still covers the top of the head; the brim rises
+                // to meet the band.
+                m.Append(*Plate(0.21f, 0.03f, 6), At({0, -0.03f, 0}));
+                m.Append(*Mesh::Cylinder(0.13f, 0.2f, 5), At({0, 0.08f, 0}));
             },
-            kRed, [](Mesh& m) { m.Append(*Mesh::Cylinder(0.123f, 0.035f, 10), At({0, 0.0f, 0})); }, {0, -0.02f, 0}};
+            kRed, [](Mesh& m) { m.Append(*Mesh::Cylinder(0.133f, 0.045f, 5), At({0, -0.005f, 0})); }, {0, -0.02f, 0}};
 }
 PartDef WizardHat() {
     return {"WizardHat", kPurple,
             [](Mesh& m) {
-                m.Append(*Mesh::Cylinder(0.22f, 0.02f, 10), At({0, -0.03f, 0}));
+                m.Append(*Plate(0.22f, 0.04f, 8), At({0, -0.04f, 0}));
                 m.Append(*Mesh::Cone(0.14f, 0.34f, 8), At({0, 0.14f, 0}));
             },
-            kGold, [](Mesh& m) { m.Append(*Mesh::Sphere(0.03f, 6, 4), At({0.05f, 0.08f, 0.11f})); }, {0, -0.02f, 0},
-            {0, 0, -8}};
+            kGold, [](Mesh& m) { m.Append(*Knob(0.03f), At({0.05f, 0.08f, 0.11f})); }, {0, -0.02f, 0}, {0, 0, -8}};
 }
 PartDef Torch() {
-    return {"Torch", kFlame,
-            [](Mesh& m) {
-                m.Append(*Mesh::Sphere(0.06f, 8, 6), At({0, 0.33f, 0}, {1, 1.4f, 1}));
-            },
-            kWood, [](Mesh& m) { m.Append(*Mesh::Cone(0.035f, 0.3f, 8), Turn(At({0, 0.15f, 0}), 180, {1, 0, 0})); },
+    return {"Torch", kFlame, [](Mesh& m) { m.Append(*Ball(0.06f, 6), At({0, 0.33f, 0}, {1, 1.4f, 1})); }, kWood,
+            [](Mesh& m) { m.Append(*Mesh::Cone(0.035f, 0.3f, 5), Turn(At({0, 0.15f, 0}), 180, {1, 0, 0})); },
             {0.02f, 0, 0.04f}, {15, 0, 0}};
 }
 PartDef Antenna() {
-    return {"Antenna", kRed, [](Mesh& m) { m.Append(*Mesh::Sphere(0.045f, 8, 6), At({0, 0.2f, 0})); }, kSteel,
-            [](Mesh& m) { m.Append(*Mesh::Cylinder(0.012f, 0.18f, 6), At({0, 0.09f, 0})); }, {0, -0.02f, 0}};
+    return {"Antenna", kRed, [](Mesh& m) { m.Append(*Ball(0.045f, 6), At({0, 0.2f, 0})); }, kSteel,
+            [](Mesh& m) { m.Append(*Shaft(0.024f, 0.18f), At({0, 0.09f, 0})); }, {0, -0.02f, 0}};
 }
 PartDef VikingHelmet() {
     return {"VikingHelmet", kSteel,
-            [](Mesh& m) { m.Append(*Mesh::Sphere(0.205f, 8, 6), At({0, -0.09f, 0}, {1, 0.85f, 1})); }, kIvory,
+            AddDome, kIvory,
             [](Mesh& m) {
-                auto horn = Mesh::Cone(0.05f, 0.22f, 8);
+                auto horn = Mesh::Cone(0.05f, 0.22f, 4);
                 m.Append(*horn, Turn(At({0.2f, 0.0f, 0}), -60, {0, 0, 1}));
                 m.Append(*horn, Turn(At({-0.2f, 0.0f, 0}), 60, {0, 0, 1}));
             },
@@ -220,20 +266,28 @@ PartDef Trident() {
     return {"Trident", kGold,
             [](Mesh& m) {
                 m.Append(*Mesh::Box({0.18f, 0.025f, 0.025f}), At({0, 0.55f, 0}));
-                auto prong = Mesh::Cone(0.022f, 0.13f, 6);
+                auto prong = Mesh::Cone(0.022f, 0.13f, 3);
                 for (float x : {-0.08f, 0.0f, 0.08f}) m.Append(*prong, At({x, 0.63f, 0}));
             },
-            kWood, [](Mesh& m) { m.Append(*Mesh::Cylinder(0.018f, 0.75f, 8), At({0, 0.17f, 0})); },
-            {0.02f, 0, 0.04f}, {10, 0, 0}};
+            kWood, [](Mesh& m) { m.Append(*Shaft(0.034f, 0.75f), At({0, 0.17f, 0})); }, {0.02f, 0, 0.04f},
+            {10, 0, 0}};
 }
 PartDef Halo() {
     return {"Halo", kGold,
             [](Mesh& m) {
-                auto bead = Mesh::Box({0.04f, 0.04f, 0.04f});
+                // A ring of six bars, fat in the middle and thin where they meet, like a
+                // string of beads.
+                constexpr int kBars = 6;
+                constexpr float kRadius = 0.15f;  // to the corners
                 const float pi = std::acos(-1.0f);
-                for (int i = 0; i < 12; ++i) {
-                    const float a = 2 * pi * static_cast<float>(i) / 12;
-                    m.Append(*bead, At({std::cos(a) * 0.14f, 0, std::sin(a) * 0.14f}));
+                const float apothem = kRadius * std::cos(pi / kBars);
+                auto bar = Spindle(kRadius * std::sin(pi / kBars) + 0.01f, 0.025f);
+                for (int i = 0; i < kBars; ++i) {
+                    const float a = 2 * pi * (static_cast<float>(i) + 0.5f) / kBars;
+                    // Lying down, then turned along its side of the ring.
+                    m.Append(*bar, glm::rotate(At({std::cos(a) * apothem, 0, std::sin(a) * apothem}), pi / 2 - a,
+                                               Vector3(0, 1, 0)) *
+                                       Turn(glm::mat4(1.0f), 90, {0, 0, 1}));
                 }
             },
             kGold, {}, {0, 0.1f, 0}};
@@ -247,48 +301,51 @@ PartDef GreatSword() {
             kGold,
             [](Mesh& m) {
                 m.Append(*Mesh::Box({0.22f, 0.04f, 0.05f}), At({0, 0.06f, 0}));
-                m.Append(*Mesh::Cylinder(0.025f, 0.14f, 8), At({0, -0.02f, 0}));
+                m.Append(*Shaft(0.045f, 0.14f), At({0, -0.02f, 0}));
             },
             {0.02f, 0, 0.04f}, {25, 0, 0}};
 }
 PartDef PropellerCap() {
-    return {"PropellerCap", kGreen,
-            [](Mesh& m) { m.Append(*Mesh::Sphere(0.16f, 8, 6), At({0, -0.02f, 0}, {1, 0.55f, 1})); }, kRed,
+    return {"PropellerCap", kGreen, AddCapDome,
+            kRed,
             [](Mesh& m) {
-                m.Append(*Mesh::Cylinder(0.012f, 0.1f, 6), At({0, 0.1f, 0}));
-                m.Append(*Mesh::Box({0.3f, 0.012f, 0.05f}), At({0, 0.15f, 0}));
+                m.Append(*Stalk(0.014f, 0.1f), At({0, 0.1f, 0}));
+                // The blades taper to their tips, as a propeller's do, and are wider at
+                // the hub for it.
+                m.Append(*Plate(0.15f, 0.012f, 4), At({0, 0.144f, 0}, {1, 1, 0.09f / 0.3f}));
             },
             {0, 0, 0}};
 }
 PartDef StarWand() {
     return {"StarWand", kGold,
             [](Mesh& m) {
-                auto ray = Mesh::Cone(0.03f, 0.08f, 4);
+                auto ray = Mesh::Cone(0.03f, 0.08f, 3);
                 for (int i = 0; i < 5; ++i)
                     m.Append(*ray, Turn(At({0, 0.42f, 0}), 72.0f * static_cast<float>(i), {0, 0, 1}) * At({0, 0.05f, 0}));
             },
-            kWhite, [](Mesh& m) { m.Append(*Mesh::Cylinder(0.015f, 0.42f, 6), At({0, 0.2f, 0})); },
-            {0.02f, 0, 0.04f}, {15, 0, 0}};
+            kWhite, [](Mesh& m) { m.Append(*Shaft(0.028f, 0.42f), At({0, 0.2f, 0})); }, {0.02f, 0, 0.04f},
+            {15, 0, 0}};
 }
 PartDef ChefHat() {
     return {"ChefHat", kWhite,
             [](Mesh& m) {
-                m.Append(*Mesh::Cylinder(0.12f, 0.14f, 10), At({0, 0.04f, 0}));
-                m.Append(*Mesh::Sphere(0.16f, 8, 6), At({0, 0.16f, 0}, {1, 0.7f, 1}));
+                m.Append(*Mesh::Cylinder(0.12f, 0.14f, 5), At({0, 0.04f, 0}));
+                m.Append(*Ball(0.16f, 6), At({0, 0.16f, 0}, {1, 0.7f, 1}));
             },
             kWhite, {}, {0, -0.03f, 0}};
 }
 PartDef Mace() {
     return {"Mace", kSteel,
             [](Mesh& m) {
-                m.Append(*Mesh::Sphere(0.08f, 8, 6), At({0, 0.36f, 0}));
-                auto spike = Mesh::Cone(0.025f, 0.07f, 6);
-                for (int i = 0; i < 6; ++i)
-                    m.Append(*spike, Turn(At({0, 0.36f, 0}), 60.0f * static_cast<float>(i), {0, 0, 1}) *
-                                         At({0, 0.09f, 0}));
+                m.Append(*Ball(0.08f, 5), At({0, 0.36f, 0}));
+                // Six spikes round the ball in the swing's plane, two to a spindle run
+                // through it.
+                auto spikes = Spindle(0.13f, 0.04f);
+                for (int i = 0; i < 3; ++i)
+                    m.Append(*spikes, Turn(At({0, 0.36f, 0}), 60.0f * static_cast<float>(i), {0, 0, 1}));
             },
-            kWood, [](Mesh& m) { m.Append(*Mesh::Cylinder(0.022f, 0.36f, 8), At({0, 0.12f, 0})); },
-            {0.02f, 0, 0.04f}, {20, 0, 0}};
+            kWood, [](Mesh& m) { m.Append(*Shaft(0.04f, 0.36f), At({0, 0.12f, 0})); }, {0.02f, 0, 0.04f},
+            {20, 0, 0}};
 }
 PartDef KingCrown() {
     PartDef d = Crown();
