@@ -38,7 +38,10 @@ TEST_F(UnitModelTest, EverySkinStaysWithinTheUnitTriangleBudget) {
     for (int skin = 0; skin < 27; ++skin) {
         e->SetIsMy(true, false, skin);
         const int n = Triangles(e->transform());
-        (e->_addObj ? withPart.push_back(n) : void(plain = n));
+        if (e->_addObj)
+            withPart.push_back(n);
+        else
+            plain = n;
         EXPECT_LE(n, kBudget) << "skin " << skin;
     }
     // Three plain soldiers; every other skin shows its part on top of the bare body.
