@@ -1,6 +1,7 @@
 // Frame time of the real game scene in a 540 x 960 window during a match with 200 units
 // (100 a side) running and pushing: everything a player's frame holds, the game's own
-// logic included. Needs a display; under Xvfb with Mesa's software renderer:
+// logic included. Units lost in fights are replaced between timed frames, so every
+// timed frame has the full 200. Needs a display; under Xvfb with Mesa's software renderer:
 //
 //   LIBGL_ALWAYS_SOFTWARE=1 LP_NUM_THREADS=2 xvfb-run -a -s "-screen 0 1280x1024x24"
 //     ./quillmar_bench --benchmark_filter=GameMatchFrame
@@ -27,6 +28,7 @@
 #include "game/data/OnceData.h"
 #include "game/scenes/Scenes.h"
 #include "game/units/Enemy.h"
+#include "game/units/EnemyManager.h"
 
 using namespace engine;
 
@@ -65,13 +67,18 @@ void RunGameFrames(benchmark::State& state, bool shadows, bool ui) {
     gm->StartEnemy(true);
     gm->OnGameCamera(true);
     gm->isPause = false;
-    for (int i = 0; i < 200; ++i) {
-        const bool mine = i % 2 == 0;
-        const float x = static_cast<float>(i % 18) * 0.5f - 4.25f;
-        const float z = (mine ? -1.5f : 1.5f) + (mine ? -1.0f : 1.0f) * static_cast<float>(i / 36) * 0.9f;
-        auto* e = ObjectPool::Current().Spawn<game::Enemy>(gm->enemyPrefab, Vector3(x, 0, z), IdentityRotation());
-        e->SetIsMy(mine, false, -1);
-    }
+    // Rows of units behind each side's half of the wall, facing it.
+    game::EnemyManager* roster = game::EnemyManager::Instance;
+    auto topUp = [&](bool mine) {
+        for (int i = static_cast<int>(roster->List(mine).size()); i < 100; ++i) {
+            const float x = static_cast<float>(i % 18) * 0.5f - 4.25f;
+            const float z = (mine ? -1.5f : 1.5f) + (mine ? -1.0f : 1.0f) * static_cast<float>(i / 18) * 0.9f;
+            auto* e = ObjectPool::Current().Spawn<game::Enemy>(gm->enemyPrefab, Vector3(x, 0, z), IdentityRotation());
+            e->SetIsMy(mine, false, -1);
+        }
+    };
+    topUp(true);
+    topUp(false);
     // Settle into running and pushing before timing.
     for (int i = 0; i < 30; ++i) Engine::Get().Frame(1.0f / 60);
 
@@ -83,7 +90,10 @@ void RunGameFrames(benchmark::State& state, bool shadows, bool ui) {
         Engine::Get().Frame(1.0f / 60);
         const auto t1 = std::chrono::steady_clock::now();
         ms.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
+        topUp(true);
+        topUp(false);
     }
+    state.counters["units"] = static_cast<double>(roster->MyEnemyList.size() + roster->ThenEnemyList.size());
     state.counters["draw_calls"] = platform->renderer().stats().drawCalls;
     state.counters["triangles"] = platform->renderer().stats().triangles;
     if (const char* shot = std::getenv("QUILLMAR_BENCH_SHOT")) platform->SaveScreenshot(shot);

@@ -10,9 +10,9 @@
 // Each benchmark reports the median and 99th percentile of single frames (median_ms,
 // p99_ms). RenderMatchFrame is the whole frame, RenderSceneOnly leaves the UI out and
 // RenderUiOnly draws only the UI, so the cost of the UI and text drawing shows on its own;
-// RenderMatchNoShadows is the whole frame without the shadow map. The units cast blob
-// shadows (BlobShadow) and stay out of the shadow map, as the game's units should;
-// RenderMatchUnitsInShadowMap puts their 600 parts into the map instead.
+// RenderMatchNoShadows is the whole frame without the floor shadows. The units show blob
+// shadows (BlobShadow) and cast none, as the game's units do; RenderMatchUnitsCastShadows
+// makes their 600 parts casters instead.
 // QUILLMAR_BENCH_SHOT=file.png saves the last whole frame.
 #include <benchmark/benchmark.h>
 
@@ -180,8 +180,8 @@ BenchScene& Scene() {
     return s;
 }
 
-// Units either lie in the shadow map like everything else, or (as the game should do
-// with its many small units) cast a blob shadow and stay out of the map.
+// Units either cast floor shadows like everything else, or (as the game does with its
+// many small units) show a blob shadow and cast none.
 void SetUnitShadows(BenchScene& b, bool blob) {
     for (GameObject* u : b.units) {
         u->GetComponent<BlobShadow>()->enabled = blob;
@@ -234,7 +234,7 @@ void RenderMatchFrame(benchmark::State& state) { RunFrames(state, true, true); }
 void RenderSceneOnly(benchmark::State& state) { RunFrames(state, true, false); }
 void RenderUiOnly(benchmark::State& state) { RunFrames(state, false, true); }
 void RenderMatchNoShadows(benchmark::State& state) { RunFrames(state, true, true, false); }
-void RenderMatchUnitsInShadowMap(benchmark::State& state) { RunFrames(state, true, true, true, false); }
+void RenderMatchUnitsCastShadows(benchmark::State& state) { RunFrames(state, true, true, true, false); }
 
 
 }  // namespace
@@ -243,4 +243,4 @@ BENCHMARK(RenderMatchFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTi
 BENCHMARK(RenderSceneOnly)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
 BENCHMARK(RenderUiOnly)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
 BENCHMARK(RenderMatchNoShadows)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
-BENCHMARK(RenderMatchUnitsInShadowMap)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+BENCHMARK(RenderMatchUnitsCastShadows)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);

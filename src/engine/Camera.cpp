@@ -1,5 +1,7 @@
 #include "engine/Camera.h"
 
+#include <cmath>
+
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/Engine.h"
@@ -26,6 +28,12 @@ glm::mat4 Camera::Projection(float aspect) const {
 }
 
 glm::mat4 Camera::ViewProjection(float aspect) const { return Projection(aspect) * View(); }
+
+float Camera::PixelsPerUnit(float depth, float screenH) const {
+    if (orthographic) return orthographicSize > 0 ? screenH / (2 * orthographicSize) : 0;
+    if (!(depth > 0)) return 0;
+    return screenH / (2 * depth * std::tan(glm::radians(fieldOfView) * 0.5f));
+}
 
 void Camera::ScreenRay(const Vector2& screen, float screenW, float screenH, Vector3* origin, Vector3* dir) const {
     const glm::mat4 inv = glm::inverse(ViewProjection(screenW / screenH));

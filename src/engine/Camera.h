@@ -22,6 +22,9 @@ public:
     // The world-space ray through a point of the reference screen (pixels, origin bottom-left).
     void ScreenRay(const Vector2& screen, float screenW, float screenH, Vector3* origin, Vector3* dir) const;
     Vector2 WorldToScreen(const Vector3& world, float screenW, float screenH) const;
+    // How many pixels of a picture screenH pixels tall one world unit spans at `depth`
+    // along the view (in front of the camera; 0 at or behind it).
+    float PixelsPerUnit(float depth, float screenH) const;
     static Camera* Main();  // the camera the renderer uses now, or nullptr
 };
 

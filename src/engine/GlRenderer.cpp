@@ -148,6 +148,7 @@ struct GpuMesh {
 
 struct DrawEntry {
     const MeshRenderer* renderer;
+    const Mesh* mesh;  // the renderer's mesh, or its far stand-in
     GpuMesh* gpu;
     glm::mat4 model;
     const Material* material;
@@ -482,17 +483,26 @@ void GlRenderer::Draw(int vx, int vy, int width, int height, float dt) {
     if (cam && options.scene) {
         // Sort the renderers into opaque and translucent draws.
         std::vector<DrawEntry> opaque, translucent;
+        const float pixelsPerUnitAtOne = cam->PixelsPerUnit(1, static_cast<float>(height));
         for (MeshRenderer* mr : engine.FindObjectsOfType<MeshRenderer>()) {
             if (!mr->enabled || !mr->mesh || mr->mesh->positions.empty() || mr->mesh->indices.empty()) continue;
             const Material* mat = mr->sharedMaterial ? mr->sharedMaterial.get() : &DefaultMaterial();
             if (mat->color.a <= 0.002f) continue;
+            const glm::mat4 model = mr->transform()->localToWorldMatrix();
+            const Vector3 centre = Vector3(model * glm::vec4((mr->mesh->boundsMin + mr->mesh->boundsMax) * 0.5f, 1));
+            const float depth = glm::dot(centre - camPos, camFwd);
+            const MeshPtr* chosen = &mr->mesh;
+            if (mr->farBelowPixels > 0) {
+                // The span of the bounds on screen, as seen at their centre's depth.
+                const float span = glm::length(Vector3(model * glm::vec4(mr->mesh->boundsMax - mr->mesh->boundsMin, 0)));
+                const float perUnit = cam->orthographic ? pixelsPerUnitAtOne : pixelsPerUnitAtOne / std::max(depth, 1e-3f);
+                chosen = &mr->MeshFor(span * perUnit);
+                if (!*chosen || (*chosen)->positions.empty() || (*chosen)->indices.empty()) continue;
+            }
             const unsigned tex = mat->texture.empty() ? 0 : textures_->Get(mat->texture).id;
-            DrawEntry e{mr, d.Upload(mr->mesh), mr->transform()->localToWorldMatrix(), mat, tex, 0, false};
+            DrawEntry e{mr, chosen->get(), d.Upload(*chosen), model, mat, tex, depth, false};
             if (e.gpu->count == 0) continue;
             e.mirrored = glm::determinant(glm::mat3(e.model)) < 0;
-            const Mesh& mesh = *mr->mesh;
-            const Vector3 centre = Vector3(e.model * glm::vec4((mesh.boundsMin + mesh.boundsMax) * 0.5f, 1));
-            e.depth = glm::dot(centre - camPos, camFwd);
             (mat->color.a < 0.999f ? translucent : opaque).push_back(e);
         }
         // Opaque draws that share a mesh and a look become one instanced call.
@@ -516,7 +526,7 @@ void GlRenderer::Draw(int vx, int vy, int width, int height, float dt) {
         std::vector<const DrawEntry*> casters;
         for (const DrawEntry& e : opaque) {
             if (!e.renderer->castShadows || e.material->unlit) continue;
-            const Mesh& m = *e.renderer->mesh;
+            const Mesh& m = *e.mesh;
             float top = -1e30f;
             for (int c = 0; c < 8; ++c) {
                 const glm::vec4 corner((c & 1) ? m.boundsMax.x : m.boundsMin.x, (c & 2) ? m.boundsMax.y : m.boundsMin.y,
@@ -650,11 +660,11 @@ void GlRenderer::Draw(int vx, int vy, int width, int height, float dt) {
         glDepthMask(GL_FALSE);
 
         // Blob shadows: a flat disc each, lifted a hair and pushed towards the camera so
-        // it never fights the ground: an octagon at full darkness out to 60 % of the
+        // it never fights the ground: a hexagon at full darkness out to 60 % of the
         // radius and a ring fading to nothing at the rim. Colours do the fading, so a
         // pixel costs no texture lookup; the crowd hides most of them anyway.
         d.scratch.clear();
-        constexpr int kBlobSides = 8;
+        constexpr int kBlobSides = 6;
         static const std::array<Vector2, kBlobSides> kRim = [] {
             std::array<Vector2, kBlobSides> r{};
             for (int i = 0; i < kBlobSides; ++i) {

@@ -31,7 +31,8 @@
 // share them among all its copies; keep models low-poly (6-10 slices), since every
 // triangle of a caster costs twice (the view and its shadow); turn castShadows off on
 // things that cannot shadow anything (the ground, flat markers, effects) and on crowds,
-// which read better with a blob shadow each. Models must be closed or seen from their
+// which read better with a blob shadow each; give what comes in crowds a plainer
+// MeshRenderer::farMesh for when it is small on screen. Models must be closed or seen from their
 // front: back faces are not drawn (Mesh's shapes and Append keep faces outward,
 // mirrored parts included). Lighting is per vertex, so a pixel costs one interpolated
 // colour (and the texture, if any).

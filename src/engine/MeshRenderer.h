@@ -16,6 +16,13 @@ public:
     // off for things under the floor that shadows must not float over (a backdrop).
     bool receiveShadows = true;
     bool enabled = true;
+    // A plainer stand-in for small sights: while the mesh's bounds span fewer than
+    // farBelowPixels on screen, farMesh is drawn instead (nothing, if it is empty). A
+    // crowd seen from afar costs a fraction of its triangles; close up it keeps them.
+    MeshPtr farMesh;
+    float farBelowPixels = 0;
+    // The mesh to draw when the bounds span `pixels` on screen (may be empty).
+    const MeshPtr& MeshFor(float pixels) const { return pixels < farBelowPixels ? farMesh : mesh; }
     // The material this renderer draws with (shared: see Material).
     const MaterialPtr& material() const { return sharedMaterial; }
     void SetMaterial(const MaterialPtr& m) { sharedMaterial = m; }

@@ -10,6 +10,7 @@
 #include "engine/Camera.h"
 #include "engine/GameObject.h"
 #include "engine/Mesh.h"
+#include "engine/MeshRenderer.h"
 #include "engine/ParticleBurst.h"
 #include "engine/Time.h"
 #include "engine/Transform.h"
@@ -110,6 +111,31 @@ TEST_F(CameraTest, MainIsTheActiveCameraWithTheHighestDepthFirstCreatedOnTies) {
     c->transform()->SetParent(parent->transform());
     parent->SetActive(false);  // inactive in its hierarchy
     EXPECT_EQ(Camera::Main(), a);
+}
+
+// What a thing spans on screen picks between a renderer's mesh and its far stand-in.
+TEST_F(CameraTest, OnScreenSizePicksTheFarStandIn) {
+    auto* cam = GameObject::Create("Cam")->AddComponent<Camera>();
+    cam->fieldOfView = 90;  // at depth d the picture is 2d units tall
+    EXPECT_NEAR(cam->PixelsPerUnit(5, 1000), 100, 1e-3f);
+    EXPECT_EQ(cam->PixelsPerUnit(-1, 1000), 0);  // behind the camera
+    // The same span on screen with a matching projection: a unit box at depth 5.
+    const glm::mat4 vp = cam->ViewProjection(1);
+    const glm::vec4 a = vp * glm::vec4(0, 0, 5, 1), b = vp * glm::vec4(0, 1, 5, 1);
+    EXPECT_NEAR((b.y / b.w - a.y / a.w) * 0.5f * 1000, 100, 0.5f);
+    cam->orthographic = true;
+    cam->orthographicSize = 4;
+    EXPECT_NEAR(cam->PixelsPerUnit(50, 800), 100, 1e-3f);
+
+    MeshRenderer* r = GameObject::Create("Unit")->AddComponent<MeshRenderer>();
+    r->mesh = Mesh::Box({1, 1, 1});
+    EXPECT_EQ(r->MeshFor(1), r->mesh);  // no stand-in asked for
+    r->farMesh = Mesh::Box({1, 1, 1});
+    r->farBelowPixels = 64;
+    EXPECT_EQ(r->MeshFor(63), r->farMesh);
+    EXPECT_EQ(r->MeshFor(64), r->mesh);
+    r->farMesh = nullptr;  // left out when small
+    EXPECT_EQ(r->MeshFor(10), nullptr);
 }
 
 TEST_F(CameraTest, ProjectionAndScreenRayAgree) {

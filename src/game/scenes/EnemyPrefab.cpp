@@ -44,20 +44,29 @@ glm::mat4 At(const Vector3& p) { return glm::translate(glm::mat4(1.0f), p); }
 // The body and the round head, one piece that takes the skin's material, with two eyes
 // on the front (+z): flat dark patches just off the head, whose near-black vertex colour
 // stays dark whatever the skin's colour multiplies into it.
+MeshPtr MakeBody(const char* name, int slices, int headStacks) {
+    auto m = std::make_shared<Mesh>();
+    m->name = name;
+    m->Append(*Mesh::Capsule(0.21f, 0.56f, slices), At({0, 0.34f, 0}));
+    m->Append(*Mesh::Sphere(0.19f, slices, headStacks), At({0, 0.68f, 0}));
+    auto eye = Mesh::Quad(Vector2(0.05f, 0.078f));
+    for (float x : {0.07f, -0.07f})
+        m->Append(*eye, glm::rotate(At({x, 0.71f, 0.168f}), glm::radians(90.0f), Vector3(1, 0, 0)), kEyeColor);
+    m->RecalculateBounds();
+    return m;
+}
 MeshPtr BodyMesh() {
-    static MeshPtr mesh = [] {
-        auto m = std::make_shared<Mesh>();
-        m->name = "EnemyBody";
-        m->Append(*Mesh::Capsule(0.21f, 0.56f, 6), At({0, 0.34f, 0}));
-        m->Append(*Mesh::Sphere(0.19f, 6, 4), At({0, 0.68f, 0}));
-        auto eye = Mesh::Quad(Vector2(0.05f, 0.078f));
-        for (float x : {0.07f, -0.07f})
-            m->Append(*eye, glm::rotate(At({x, 0.71f, 0.168f}), glm::radians(90.0f), Vector3(1, 0, 0)), kEyeColor);
-        m->RecalculateBounds();
-        return m;
-    }();
+    static MeshPtr mesh = MakeBody("EnemyBody", 6, 4);
     return mesh;
 }
+// Seen across the field, where a unit is a few dozen pixels tall, five facets read as
+// round as six; the feet are a couple of pixels there and are left out.
+MeshPtr FarBodyMesh() {
+    static MeshPtr mesh = MakeBody("EnemyBodyFar", 5, 3);
+    return mesh;
+}
+constexpr float kFarBodyBelowPixels = 64;  // the body's bounds on screen (about 1.3 units)
+constexpr float kNoFeetBelowPixels = 10;   // a foot's bounds on screen (about 0.25 units)
 
 // An arm hanging from its shoulder (the origin).
 MeshPtr ArmMesh() {
@@ -189,6 +198,8 @@ GameObject* BuildEnemy() {
         return r;
     };
     MeshRenderer* renderer = piece(g, "Body", BodyMesh(), Vector3(0));
+    renderer->farMesh = FarBodyMesh();
+    renderer->farBelowPixels = kFarBodyBelowPixels;
     GameObject* model = renderer->gameObject();
     g->AddComponent<BlobShadow>()->radius = 0.38f;
     GameObject* head = GameObject::Create("Head", model);
@@ -204,8 +215,11 @@ GameObject* BuildEnemy() {
     arm->transform()->SetLocalRotation(Euler(0, 0, -kArmTilt));
     limbs.push_back(armR);
     limbs.push_back(armL);
-    limbs.push_back(piece(g, "FootR", FootMesh(), kFoot));
-    limbs.push_back(piece(g, "FootL", FootMesh(), Vector3(-kFoot.x, kFoot.y, kFoot.z)));
+    for (float side : {1.0f, -1.0f}) {
+        MeshRenderer* foot = piece(g, side > 0 ? "FootR" : "FootL", FootMesh(), Vector3(side * kFoot.x, kFoot.y, kFoot.z));
+        foot->farBelowPixels = kNoFeetBelowPixels;
+        limbs.push_back(foot);
+    }
     AddMoves(animator);
 
     auto* unit = g->AddComponent<Enemy>();
