@@ -58,7 +58,7 @@ void AutoPilot::FixedUpdate() {
                 // The pilot closes the lesson at once, as a player may with its close button.
                 if (gm->mHelp > 0) {
                     gm->mHelp = 0;
-                    LogInfo("autoplay closes the tutorial");
+                    LogInfo("the guided tutorial is closed; a regular match starts");
                 }
                 gm->isPause = false;
                 matchStart_ = now;
