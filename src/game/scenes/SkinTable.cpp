@@ -67,6 +67,9 @@ const Prefab* PartPrefab(const PartDef& def) {
             GameObject* a = GameObject::Create("Accent", g);
             auto* ar = MeshRenderer::Add(a, accentMesh, accentMat);
             ar->castShadows = false;
+            // A hilt, a pompom or a flower's heart is a pixel or two across the field:
+            // the main piece alone carries the silhouette there.
+            ar->farBelowPixels = 8;
         }
         return g;
     });
