@@ -26,9 +26,9 @@ const AnimationClipPtr& Animator::Selected() const {
 
 const AnimationClip* Animator::SelectedClip() const { return Selected().get(); }
 
-Animator::Binding* Animator::Bind(const std::string& path) {
-    for (Binding& b : bindings_)
-        if (b.path == path) return b.transform ? &b : nullptr;
+void Animator::Bind(const std::string& path) {
+    for (const Binding& b : bindings_)
+        if (b.path == path) return;
     Binding b;
     b.path = path;
     if (Transform* t = transform()->Find(path)) {
@@ -38,16 +38,14 @@ Animator::Binding* Animator::Bind(const std::string& path) {
         b.restScale = t->localScale();
     }
     bindings_.push_back(b);
-    return bindings_.back().transform ? &bindings_.back() : nullptr;
 }
 
-AnimationClip::Offset Animator::SampleFor(const AnimationClip* clip, const std::string& path, float time) {
-    if (clip) {
-        const auto& tracks = clip->tracks();
-        for (size_t i = 0; i < tracks.size(); ++i)
-            if (tracks[i].path == path) return clip->Sample(i, time);
-    }
-    return {};
+int Animator::TrackOf(const AnimationClip* clip, const std::string& path) {
+    if (!clip) return -1;
+    const auto& tracks = clip->tracks();
+    for (size_t i = 0; i < tracks.size(); ++i)
+        if (tracks[i].path == path) return static_cast<int>(i);
+    return -1;
 }
 
 void Animator::Advance(float dt) {
@@ -66,20 +64,27 @@ void Animator::Advance(float dt) {
             const double share = std::fmod(static_cast<double>(gameObject()->id()) * 0.6180339887498949, 1.0);
             currentStart_ -= static_cast<float>(share) * current_->length();
         }
+        // Every part the new clip names is found once (its rest pose is what it had
+        // then), and each part learns which track of either clip moves it.
+        if (current_)
+            for (const auto& track : current_->tracks()) Bind(track.path);
+        for (Binding& b : bindings_) {
+            b.previousTrack = b.currentTrack;
+            b.currentTrack = TrackOf(current_.get(), b.path);
+        }
     }
-    // Every part any playing clip names is found once; its rest pose is what it had then.
-    for (const AnimationClip* clip : {current_.get(), previous_.get()})
-        if (clip)
-            for (const auto& track : clip->tracks()) Bind(track.path);
 
     const float fade = crossFade > 0 ? std::clamp((clock_ - fadeStart_) / crossFade, 0.0f, 1.0f) : 1.0f;
     if (fade >= 1) previous_.reset();
     for (Binding& b : bindings_) {
         Transform* t = b.transform.get();
         if (!t) continue;
-        AnimationClip::Offset o = SampleFor(current_.get(), b.path, clock_ - currentStart_);
-        if (fade < 1) {
-            const AnimationClip::Offset from = SampleFor(previous_.get(), b.path, clock_ - previousStart_);
+        AnimationClip::Offset o;
+        if (b.currentTrack >= 0) o = current_->Sample(static_cast<size_t>(b.currentTrack), clock_ - currentStart_);
+        if (fade < 1) {  // from the last clip's pose, or the rest pose after none
+            AnimationClip::Offset from;
+            if (previous_ && b.previousTrack >= 0)
+                from = previous_->Sample(static_cast<size_t>(b.previousTrack), clock_ - previousStart_);
             o.position = glm::mix(from.position, o.position, fade);
             o.rotation = glm::slerp(from.rotation, o.rotation, fade);
             o.scale = glm::mix(from.scale, o.scale, fade);

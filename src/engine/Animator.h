@@ -71,10 +71,11 @@ private:
         Vector3 restPosition{0};
         Quaternion restRotation{1, 0, 0, 0};
         Vector3 restScale{1};
+        int currentTrack = -1, previousTrack = -1;  // the tracks of the two clips that move it
     };
     const AnimationClipPtr& Selected() const;
-    Binding* Bind(const std::string& path);
-    static AnimationClip::Offset SampleFor(const AnimationClip* clip, const std::string& path, float time);
+    void Bind(const std::string& path);
+    static int TrackOf(const AnimationClip* clip, const std::string& path);  // -1: none
 
     std::map<std::string, bool> bools_;
     std::map<std::string, int> ints_;
