@@ -421,7 +421,7 @@ void GlRenderer::RenderFrame(int dw, int dh, int x, int y, int w, int h, float d
     glClearColor(0, 0, 0, 1);
     glDepthMask(GL_TRUE);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    Draw(x, dh - y - d.height, d.width, d.height, dt);
+    Draw(x, dh - y - d.height, d.width, d.height, dt, d.windowStencil);
     d.drawn = true;
 }
 
@@ -430,7 +430,7 @@ bool GlRenderer::ReadPixels(Image8* out) {
     if (!d.drawn || !out) return false;
     d.EnsureTarget(d.width, d.height);
     glBindFramebuffer(GL_FRAMEBUFFER, d.fbo);
-    Draw(0, 0, d.width, d.height, 0);
+    Draw(0, 0, d.width, d.height, 0, true);
     out->width = d.width;
     out->height = d.height;
     out->rgba.assign(static_cast<size_t>(d.width) * static_cast<size_t>(d.height) * 4, 0);
@@ -447,13 +447,10 @@ bool GlRenderer::ReadPixels(Image8* out) {
     return true;
 }
 
-void GlRenderer::Draw(int vx, int vy, int width, int height, float dt) {
+void GlRenderer::Draw(int vx, int vy, int width, int height, float dt, bool stencil) {
     Impl& d = *impl_;
     stats_ = Stats{};
     Engine& engine = Engine::Get();
-    // The window (0) or the off-screen picture.
-    GLint target = 0;
-    glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &target);
 
     for (Animator* a : engine.FindObjectsOfType<Animator>()) a->Advance(dt);
     Canvas::ForceUpdateCanvases();
@@ -469,7 +466,6 @@ void GlRenderer::Draw(int vx, int vy, int width, int height, float dt) {
     glStencilMask(0xff);
     glClearStencil(0);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
-    const bool stencil = target != 0 || d.windowStencil;
 
     const float aspect = static_cast<float>(width) / static_cast<float>(height);
     glm::mat4 viewProj(1);

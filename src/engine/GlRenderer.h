@@ -81,8 +81,9 @@ public:
 private:
     GlRenderer();
     bool Init(std::string* error);
-    // Draws the scene into the bound framebuffer's box at vx, vy (from the bottom-left).
-    void Draw(int vx, int vy, int width, int height, float dt);
+    // Draws the scene into the bound framebuffer's box at vx, vy (from the bottom-left);
+    // floor shadows need the framebuffer to have a stencil buffer.
+    void Draw(int vx, int vy, int width, int height, float dt, bool stencil);
     struct Impl;
     std::unique_ptr<Impl> impl_;
     std::unique_ptr<GlTextureCache> textures_;
