@@ -24,8 +24,6 @@ const AnimationClipPtr& Animator::Selected() const {
     return defaultClip_;
 }
 
-const AnimationClip* Animator::SelectedClip() const { return Selected().get(); }
-
 void Animator::Bind(const std::string& path) {
     for (const Binding& b : bindings_)
         if (b.path == path) return;

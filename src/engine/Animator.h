@@ -31,10 +31,7 @@ public:
         auto it = bools_.find(name);
         return it != bools_.end() && it->second;
     }
-    void SetInteger(const std::string& name, int value) {
-        if (GetInteger(name) != value || !ints_.count(name)) changedAt_ = clock_;
-        ints_[name] = value;
-    }
+    void SetInteger(const std::string& name, int value) { ints_[name] = value; }
     int GetInteger(const std::string& name) const {
         auto it = ints_.find(name);
         return it == ints_.end() ? 0 : it->second;
@@ -46,14 +43,11 @@ public:
     void SetDefaultClip(AnimationClipPtr clip) { defaultClip_ = std::move(clip); }
     float crossFade = 0.15f;
 
-    // The clip the parameters select now (nullptr: none, the rest pose).
-    const AnimationClip* SelectedClip() const;
     // The clip playing after the last Advance.
     const AnimationClip* currentClip() const { return current_.get(); }
 
     // Seconds this controller has been animated.
     float clock() const { return clock_; }
-    float sinceChange() const { return clock_ - changedAt_; }
     // Moves the clock on and poses the parts.
     void Advance(float dt);
 
@@ -80,7 +74,6 @@ private:
     std::map<std::string, bool> bools_;
     std::map<std::string, int> ints_;
     float clock_ = 0;
-    float changedAt_ = 0;
 
     std::vector<State> states_;
     AnimationClipPtr defaultClip_;
