@@ -16,14 +16,14 @@
 #include <memory>
 #include <vector>
 
-#include "engine/Engine.h"
-#include "engine/GlRenderer.h"
-#include "engine/KeyValueStore.h"
-#include "engine/Log.h"
-#include "engine/ObjectPool.h"
-#include "engine/Random.h"
-#include "engine/SceneManager.h"
-#include "engine/SdlPlatform.h"
+#include "engine/core/Engine.h"
+#include "engine/render/gl/GlRenderer.h"
+#include "engine/io/KeyValueStore.h"
+#include "engine/core/Log.h"
+#include "engine/core/ObjectPool.h"
+#include "engine/core/Random.h"
+#include "engine/core/SceneManager.h"
+#include "engine/platform/sdl/SdlPlatform.h"
 #include "game/core/GameManager.h"
 #include "game/data/OnceData.h"
 #include "game/scenes/Scenes.h"

@@ -24,20 +24,20 @@
 #include <string>
 #include <vector>
 
-#include "engine/BlobShadow.h"
-#include "engine/Camera.h"
-#include "engine/Canvas.h"
-#include "engine/Engine.h"
-#include "engine/GameObject.h"
-#include "engine/GlRenderer.h"
-#include "engine/Image.h"
-#include "engine/LineRenderer.h"
-#include "engine/MeshRenderer.h"
-#include "engine/ParticleBurst.h"
-#include "engine/RectTransform.h"
-#include "engine/SdlPlatform.h"
-#include "engine/Text.h"
-#include "engine/Transform.h"
+#include "engine/render/BlobShadow.h"
+#include "engine/render/Camera.h"
+#include "engine/ui/Canvas.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/render/gl/GlRenderer.h"
+#include "engine/ui/Image.h"
+#include "engine/render/LineRenderer.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleBurst.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/platform/sdl/SdlPlatform.h"
+#include "engine/ui/Text.h"
+#include "engine/core/Transform.h"
 
 using namespace engine;
 

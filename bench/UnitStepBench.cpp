@@ -19,9 +19,9 @@
 #include <cmath>
 #include <vector>
 
-#include "engine/Engine.h"
-#include "engine/PhysicsWorld.h"
-#include "engine/SceneManager.h"
+#include "engine/core/Engine.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/core/SceneManager.h"
 #include "game/Engine.h"
 #include "game/core/CenterWall.h"
 #include "game/core/GameManager.h"

@@ -2,7 +2,7 @@
 // Vector comparisons for tests.
 #include <gtest/gtest.h>
 
-#include "engine/Math.h"
+#include "engine/core/Math.h"
 
 inline void ExpectNear(const engine::Vector3& a, const engine::Vector3& b, float tol = 1e-4f) {
     EXPECT_NEAR(a.x, b.x, tol);

@@ -6,9 +6,9 @@
 
 #include "EngineFixture.h"
 #include "TestMath.h"
-#include "engine/Animator.h"
-#include "engine/GameObject.h"
-#include "engine/Transform.h"
+#include "engine/render/Animator.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
 
 using namespace engine;
 

@@ -2,8 +2,8 @@
 // Each engine test starts from an empty world with the clock at 0.
 #include <gtest/gtest.h>
 
-#include "engine/Engine.h"
-#include "engine/SceneManager.h"
+#include "engine/core/Engine.h"
+#include "engine/core/SceneManager.h"
 
 class EngineTest : public ::testing::Test {
 protected:

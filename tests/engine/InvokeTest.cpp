@@ -1,7 +1,7 @@
 #include "EngineFixture.h"
-#include "engine/Behaviour.h"
-#include "engine/GameObject.h"
-#include "engine/Time.h"
+#include "engine/core/Behaviour.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
 
 using namespace engine;
 

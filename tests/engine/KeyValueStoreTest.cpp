@@ -1,4 +1,4 @@
-#include "engine/KeyValueStore.h"
+#include "engine/io/KeyValueStore.h"
 
 #include <gtest/gtest.h>
 #include <stdlib.h>

@@ -2,12 +2,12 @@
 #include <vector>
 
 #include "EngineFixture.h"
-#include "engine/Behaviour.h"
-#include "engine/GameObject.h"
-#include "engine/Prefab.h"
-#include "engine/SceneManager.h"
-#include "engine/Time.h"
-#include "engine/Tween.h"
+#include "engine/core/Behaviour.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Prefab.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/Time.h"
+#include "engine/core/Tween.h"
 
 using namespace engine;
 

@@ -6,14 +6,14 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "EngineFixture.h"
-#include "engine/BlobShadow.h"
-#include "engine/Camera.h"
-#include "engine/GameObject.h"
-#include "engine/Mesh.h"
-#include "engine/MeshRenderer.h"
-#include "engine/ParticleBurst.h"
-#include "engine/Time.h"
-#include "engine/Transform.h"
+#include "engine/render/BlobShadow.h"
+#include "engine/render/Camera.h"
+#include "engine/core/GameObject.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleBurst.h"
+#include "engine/core/Time.h"
+#include "engine/core/Transform.h"
 
 using namespace engine;
 

@@ -5,12 +5,12 @@
 #include <vector>
 
 #include "EngineFixture.h"
-#include "engine/Behaviour.h"
-#include "engine/Collider.h"
-#include "engine/GameObject.h"
-#include "engine/PhysicsWorld.h"
-#include "engine/Rigidbody.h"
-#include "engine/Transform.h"
+#include "engine/core/Behaviour.h"
+#include "engine/physics/Collider.h"
+#include "engine/core/GameObject.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/core/Transform.h"
 
 using namespace engine;
 

@@ -1,11 +1,11 @@
 #include "EngineFixture.h"
-#include "engine/Behaviour.h"
-#include "engine/GameObject.h"
-#include "engine/ObjectPool.h"
-#include "engine/Prefab.h"
-#include "engine/Ref.h"
-#include "engine/SceneManager.h"
-#include "engine/Time.h"
+#include "engine/core/Behaviour.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/ObjectPool.h"
+#include "engine/core/Prefab.h"
+#include "engine/core/Ref.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/Time.h"
 
 using namespace engine;
 

@@ -1,4 +1,4 @@
-#include "engine/Resources.h"
+#include "engine/io/Resources.h"
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/Log.h"
+#include "engine/core/Log.h"
 
 namespace fs = std::filesystem;
 using engine::Resources;

@@ -4,8 +4,8 @@
 
 #include <cstdlib>
 
-#include "engine/AudioClip.h"
-#include "engine/SdlAudioDevice.h"
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/sdl/SdlAudioDevice.h"
 
 using namespace engine;
 

@@ -2,9 +2,9 @@
 
 #include "TestMath.h"
 #include "EngineFixture.h"
-#include "engine/GameObject.h"
-#include "engine/Transform.h"
-#include "engine/Tween.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+#include "engine/core/Tween.h"
 
 using namespace engine;
 

@@ -6,22 +6,22 @@
 #include <string>
 #include <vector>
 
-#include "engine/Behaviour.h"
-#include "engine/Button.h"
-#include "engine/Camera.h"
-#include "engine/Canvas.h"
-#include "engine/CanvasGroup.h"
-#include "engine/ContentSizeFitter.h"
-#include "engine/Engine.h"
-#include "engine/EventSystem.h"
-#include "engine/GameObject.h"
-#include "engine/Image.h"
-#include "engine/Input.h"
-#include "engine/InputField.h"
-#include "engine/RectTransform.h"
-#include "engine/Slider.h"
-#include "engine/Text.h"
-#include "engine/UITweens.h"
+#include "engine/core/Behaviour.h"
+#include "engine/ui/Button.h"
+#include "engine/render/Camera.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/ContentSizeFitter.h"
+#include "engine/core/Engine.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/core/GameObject.h"
+#include "engine/ui/Image.h"
+#include "engine/platform/Input.h"
+#include "engine/ui/InputField.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UITweens.h"
 
 using namespace engine;
 

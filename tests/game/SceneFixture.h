@@ -8,13 +8,13 @@
 #include <stdexcept>
 #include <string>
 
-#include "engine/AudioDevice.h"
-#include "engine/Engine.h"
-#include "engine/HeadlessPlatform.h"
-#include "engine/KeyValueStore.h"
-#include "engine/Log.h"
-#include "engine/Random.h"
-#include "engine/SceneManager.h"
+#include "engine/audio/AudioDevice.h"
+#include "engine/core/Engine.h"
+#include "engine/platform/headless/HeadlessPlatform.h"
+#include "engine/io/KeyValueStore.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/core/SceneManager.h"
 #include "game/core/CenterWall.h"
 #include "game/core/GameManager.h"
 #include "game/data/OnceData.h"

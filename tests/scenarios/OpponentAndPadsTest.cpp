@@ -1,6 +1,6 @@
 #include <algorithm>
 
-#include "engine/ObjectPool.h"
+#include "engine/core/ObjectPool.h"
 #include "game/SceneFixture.h"
 #include "game/ai/RobotPlayer.h"
 #include "game/dice/DicePlayer.h"

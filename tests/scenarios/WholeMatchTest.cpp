@@ -1,6 +1,6 @@
 #include "game/SceneFixture.h"
-#include "engine/Behaviour.h"
-#include "engine/SceneManager.h"
+#include "engine/core/Behaviour.h"
+#include "engine/core/SceneManager.h"
 #include "game/ai/AutoPilot.h"
 #include "game/ui/Loading.h"
 #include "game/units/Enemy.h"

@@ -6,8 +6,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/Input.h"
-#include "engine/SceneManager.h"
+#include "engine/platform/Input.h"
+#include "engine/core/SceneManager.h"
 #include "game/core/CenterWall.h"
 #include "game/core/GameManager.h"
 #include "game/data/OnceData.h"

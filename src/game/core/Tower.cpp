@@ -1,6 +1,6 @@
 #include "game/core/Tower.h"
 
-#include "engine/Image.h"
+#include "engine/ui/Image.h"
 #include "game/core/GameManager.h"
 #include "game/dice/DicePlayer.h"
 

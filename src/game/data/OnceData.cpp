@@ -5,8 +5,8 @@
 #include <stdexcept>
 #include <utility>
 
-#include "engine/KeyValueStore.h"
-#include "engine/Resources.h"
+#include "engine/io/KeyValueStore.h"
+#include "engine/io/Resources.h"
 #include "game/core/GameManager.h"
 #include "game/data/JsonField.h"
 

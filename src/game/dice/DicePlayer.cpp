@@ -5,7 +5,7 @@
 #include <cmath>
 #include <string>
 
-#include "engine/Image.h"
+#include "engine/ui/Image.h"
 #include "game/ai/RobotPlayer.h"
 #include "game/core/CenterWall.h"
 #include "game/core/GameManager.h"

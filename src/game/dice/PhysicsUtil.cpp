@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/PhysicsWorld.h"
+#include "engine/physics/PhysicsWorld.h"
 
 namespace game {
 

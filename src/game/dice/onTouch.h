@@ -3,7 +3,7 @@
 // aims it (25 screen pixels to one field unit, screen right toward +x, screen up toward
 // the opponent), lifting the finger lets it go. Ignored while paused and during the
 // tutorial, where the assist player throws.
-#include "engine/EventSystem.h"
+#include "engine/ui/EventSystem.h"
 #include "game/Engine.h"
 
 namespace game {

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/Image.h"
+#include "engine/ui/Image.h"
 #include "game/core/GameManager.h"
 #include "game/data/OnceData.h"
 #include "game/dice/DicePlayer.h"

@@ -1,6 +1,6 @@
 #include "game/field/EffectScore.h"
 
-#include "engine/Text.h"
+#include "engine/ui/Text.h"
 
 namespace game {
 

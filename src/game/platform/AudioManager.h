@@ -2,7 +2,7 @@
 // Plays every sound of the game by name, on the scene's two sources: music and effects.
 #include <string>
 
-#include "engine/AudioSource.h"
+#include "engine/audio/AudioSource.h"
 #include "game/Engine.h"
 
 namespace game {

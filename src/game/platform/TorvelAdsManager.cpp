@@ -1,6 +1,6 @@
 #include "game/platform/TorvelAdsManager.h"
 
-#include "engine/HostActivity.h"
+#include "engine/platform/HostActivity.h"
 
 namespace game {
 

@@ -2,11 +2,11 @@
 
 #include <string>
 
-#include "engine/Canvas.h"
-#include "engine/Image.h"
-#include "engine/ParticleBurst.h"
-#include "engine/RectTransform.h"
-#include "engine/Text.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/render/ParticleBurst.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 #include "game/field/DJ.h"
 
 namespace game {

@@ -7,7 +7,7 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
-#include "engine/ParticleBurst.h"
+#include "engine/render/ParticleBurst.h"
 #include "game/dice/DicePlayer.h"
 
 namespace game {

@@ -4,8 +4,8 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
-#include "engine/BlobShadow.h"
-#include "engine/ParticleBurst.h"
+#include "engine/render/BlobShadow.h"
+#include "engine/render/ParticleBurst.h"
 #include "game/scenes/SceneValues.h"
 #include "game/units/Enemy.h"
 

@@ -2,14 +2,14 @@
 #include <memory>
 #include <vector>
 
-#include "engine/AudioSource.h"
-#include "engine/Canvas.h"
-#include "engine/Image.h"
-#include "engine/Mesh.h"
-#include "engine/ParticleBurst.h"
-#include "engine/RectTransform.h"
-#include "engine/SceneManager.h"
-#include "engine/Text.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/ParticleBurst.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/core/SceneManager.h"
+#include "engine/ui/Text.h"
 #include "game/ai/RobotPlayer.h"
 #include "game/core/CenterWall.h"
 #include "game/core/GameManager.h"

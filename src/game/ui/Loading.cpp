@@ -2,7 +2,7 @@
 
 #include <sstream>
 
-#include "engine/SceneManager.h"
+#include "engine/core/SceneManager.h"
 
 namespace game {
 

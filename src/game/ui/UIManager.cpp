@@ -1,6 +1,6 @@
 #include "game/ui/UIManager.h"
 
-#include "engine/Input.h"
+#include "engine/platform/Input.h"
 #include "game/platform/TorvelAdsManager.h"
 
 namespace game {

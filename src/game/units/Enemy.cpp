@@ -4,7 +4,7 @@
 #include <cmath>
 #include <string>
 
-#include "engine/ParticleBurst.h"
+#include "engine/render/ParticleBurst.h"
 #include "game/core/CenterWall.h"
 #include "game/core/GameManager.h"
 #include "game/platform/AudioManager.h"

@@ -2,10 +2,10 @@
 #include <set>
 
 #include "game/SceneFixture.h"
-#include "engine/HostActivity.h"
-#include "engine/Image.h"
-#include "engine/Input.h"
-#include "engine/Text.h"
+#include "engine/platform/HostActivity.h"
+#include "engine/ui/Image.h"
+#include "engine/platform/Input.h"
+#include "engine/ui/Text.h"
 #include "game/core/Tower.h"
 #include "game/dice/DicePlayer.h"
 #include "game/field/EffectScore.h"

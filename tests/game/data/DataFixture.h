@@ -11,10 +11,10 @@
 #include <string>
 #include <vector>
 
-#include "engine/Engine.h"
-#include "engine/KeyValueStore.h"
-#include "engine/Log.h"
-#include "engine/Resources.h"
+#include "engine/core/Engine.h"
+#include "engine/io/KeyValueStore.h"
+#include "engine/core/Log.h"
+#include "engine/io/Resources.h"
 #include "game/data/OnceData.h"
 
 namespace game::testing {

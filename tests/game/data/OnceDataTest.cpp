@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/SceneManager.h"
+#include "engine/core/SceneManager.h"
 #include "game/core/GameManager.h"
 #include "game/data/DataFixture.h"
 

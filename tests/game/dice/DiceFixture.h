@@ -16,14 +16,14 @@
 #include <string>
 #include <vector>
 
-#include "engine/AudioDevice.h"
-#include "engine/AudioSource.h"
-#include "engine/Canvas.h"
-#include "engine/HeadlessPlatform.h"
-#include "engine/KeyValueStore.h"
-#include "engine/Log.h"
-#include "engine/Resources.h"
-#include "engine/Text.h"
+#include "engine/audio/AudioDevice.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/ui/Canvas.h"
+#include "engine/platform/headless/HeadlessPlatform.h"
+#include "engine/io/KeyValueStore.h"
+#include "engine/core/Log.h"
+#include "engine/io/Resources.h"
+#include "engine/ui/Text.h"
 #include "game/Engine.h"
 #include "game/core/CenterWall.h"
 #include "game/core/GameManager.h"

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/PhysicsWorld.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "game/dice/DicePlayer.h"
 
 namespace game::testing {

@@ -4,8 +4,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/Image.h"
-#include "engine/ObjectPool.h"
+#include "engine/ui/Image.h"
+#include "engine/core/ObjectPool.h"
 #include "game/SceneFixture.h"
 #include "game/dice/DicePlayer.h"
 #include "game/field/DJ.h"

@@ -13,11 +13,11 @@
 #include <string>
 #include <vector>
 
-#include "engine/AudioSource.h"
-#include "engine/HeadlessPlatform.h"
-#include "engine/ParticleBurst.h"
-#include "engine/Resources.h"
-#include "engine/Text.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/platform/headless/HeadlessPlatform.h"
+#include "engine/render/ParticleBurst.h"
+#include "engine/io/Resources.h"
+#include "engine/ui/Text.h"
 #include "game/Engine.h"
 #include "game/core/CenterWall.h"
 #include "game/core/GameManager.h"

@@ -4,8 +4,8 @@
 // second.
 #include <functional>
 
-#include "engine/MeshRenderer.h"
-#include "engine/ObjectPool.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/core/ObjectPool.h"
 #include "TestMath.h"
 #include "game/SceneFixture.h"
 #include "game/units/Enemy.h"

@@ -1,9 +1,0 @@
-#include "engine/Button.h"
-
-namespace engine {
-
-void Button::OnPointerClick(const PointerEventData&) {
-    if (IsInteractable()) onClick.Invoke();
-}
-
-}  // namespace engine

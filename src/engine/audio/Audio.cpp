@@ -1,0 +1,53 @@
+#include <map>
+
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioDevice.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/core/Engine.h"
+#include "engine/platform/Platform.h"
+#include "engine/io/Resources.h"
+
+namespace engine {
+
+std::shared_ptr<AudioClip> AudioClip::Load(const std::string& name) {
+    static std::map<std::string, std::shared_ptr<AudioClip>> cache;
+    auto it = cache.find(name);
+    if (it != cache.end()) return it->second;
+    auto file = Resources::FindFile(name, {".wav", ".ogg"});
+    if (!file) return nullptr;
+    auto clip = std::make_shared<AudioClip>(name, *file);
+    cache[name] = clip;
+    return clip;
+}
+
+NullAudioDevice& NullAudioDevice::Fallback() {
+    static NullAudioDevice d;
+    return d;
+}
+
+AudioDevice& CurrentAudioDevice() {
+    Platform* p = Engine::Get().platform();
+    return p ? p->audio() : NullAudioDevice::Fallback();
+}
+
+void AudioSource::Play() {
+    if (!clip) return;
+    if (isMusic) {
+        CurrentAudioDevice().PlayMusic(*clip, volume);
+    } else {
+        CurrentAudioDevice().PlayOneShot(*clip, volume);
+    }
+}
+
+void AudioSource::Stop() {
+    if (isMusic) CurrentAudioDevice().StopMusic();
+}
+
+bool AudioSource::isPlaying() const { return isMusic && CurrentAudioDevice().musicPlaying(); }
+
+void AudioSource::PlayOneShot(const AudioClipPtr& c, float volumeScale) {
+    if (!c) return;
+    CurrentAudioDevice().PlayOneShot(*c, volume * volumeScale);
+}
+
+}  // namespace engine

@@ -1,0 +1,103 @@
+#include "engine/audio/sdl/SdlAudioDevice.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/Log.h"
+
+namespace engine {
+
+namespace {
+constexpr int kOneShotGroup = 1;
+
+int MixVolume(float v) {
+    if (!(v > 0)) return 0;
+    return std::clamp(static_cast<int>(std::lround(v * MIX_MAX_VOLUME)), 0, MIX_MAX_VOLUME);
+}
+}  // namespace
+
+SdlAudioDevice::SdlAudioDevice() {
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        LogInfo(std::string("audio: no sound output (") + SDL_GetError() + "), playing silently");
+        return;
+    }
+    subsystemStarted_ = true;
+    // Our clips are 22050 Hz mono; the mixer converts them once at load time.
+    if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+        LogInfo(std::string("audio: cannot open the sound output (") + Mix_GetError() + "), playing silently");
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        subsystemStarted_ = false;
+        return;
+    }
+    open_ = true;
+    Mix_AllocateChannels(kChannels);
+    // Keeps the music channel out of the free-channel search of one-shots.
+    Mix_ReserveChannels(1);
+    Mix_GroupChannels(1, kChannels - 1, kOneShotGroup);
+}
+
+SdlAudioDevice::~SdlAudioDevice() {
+    if (open_) {
+        Mix_HaltChannel(-1);
+        for (auto& [file, chunk] : chunks_)
+            if (chunk) Mix_FreeChunk(chunk);
+        chunks_.clear();
+        Mix_CloseAudio();
+    }
+    if (subsystemStarted_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+Mix_Chunk* SdlAudioDevice::ChunkFor(const AudioClip& clip) {
+    const std::string file = clip.file().string();
+    auto it = chunks_.find(file);
+    if (it != chunks_.end()) return it->second;
+    Mix_Chunk* chunk = Mix_LoadWAV(file.c_str());
+    if (!chunk) LogWarning("audio: cannot decode " + file + ": " + Mix_GetError());
+    chunks_[file] = chunk;  // a broken file is tried once, not on every play
+    if (chunk) clip.deviceData = chunk;
+    return chunk;
+}
+
+void SdlAudioDevice::PlayOneShot(const AudioClip& clip, float volume) {
+    played_.push_back(clip.name());
+    if (!open_) return;
+    Mix_Chunk* chunk = ChunkFor(clip);
+    if (!chunk) return;
+    int channel = Mix_GroupAvailable(kOneShotGroup);
+    if (channel < 0) {
+        // Every effect channel is busy: the oldest effect gives way to the new one.
+        channel = Mix_GroupOldest(kOneShotGroup);
+        if (channel < 0) return;
+        Mix_HaltChannel(channel);
+    }
+    Mix_Volume(channel, MixVolume(volume));
+    if (Mix_PlayChannel(channel, chunk, 0) < 0) LogWarning(std::string("audio: ") + Mix_GetError());
+}
+
+void SdlAudioDevice::PlayMusic(const AudioClip& clip, float volume) {
+    played_.push_back(clip.name());
+    musicName_ = clip.name();
+    if (!open_) return;
+    Mix_Chunk* chunk = ChunkFor(clip);
+    if (!chunk) return;
+    Mix_HaltChannel(kMusicChannel);
+    Mix_Volume(kMusicChannel, MixVolume(volume));
+    if (Mix_PlayChannel(kMusicChannel, chunk, -1) < 0) LogWarning(std::string("audio: ") + Mix_GetError());
+}
+
+void SdlAudioDevice::StopMusic() {
+    musicName_.clear();
+    if (open_) Mix_HaltChannel(kMusicChannel);
+}
+
+bool SdlAudioDevice::musicPlaying() const {
+    if (!open_) return !musicName_.empty();
+    return !musicName_.empty() && Mix_Playing(kMusicChannel) != 0;
+}
+
+int SdlAudioDevice::playingChannels() const { return open_ ? Mix_Playing(-1) : 0; }
+
+}  // namespace engine

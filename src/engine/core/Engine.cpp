@@ -1,0 +1,356 @@
+#include "engine/core/Engine.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/Behaviour.h"
+#include "engine/platform/Input.h"
+#include "engine/core/Log.h"
+#include "engine/core/ObjectPool.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/platform/Platform.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/Time.h"
+#include "engine/core/Tween.h"
+
+namespace engine {
+
+namespace {
+Engine* g_engine = nullptr;
+double g_fixedTime = 0;
+double g_frameTime = 0;
+}  // namespace
+
+Engine& Engine::Get() {
+    if (!g_engine) g_engine = new Engine();
+    return *g_engine;
+}
+
+void Engine::Reset() {
+    if (g_engine) {
+        Platform* keep = g_engine->platform_;
+        Engine* old = g_engine;  // stays reachable through Get() while it tears down
+        delete old;
+        g_engine = new Engine();
+        g_engine->platform_ = keep;
+    }
+    Time::time_ = 0;
+    Time::deltaTime_ = 0;
+    Time::frameDeltaTime_ = 0;
+    Time::frameCount_ = 0;
+    g_fixedTime = 0;
+    g_frameTime = 0;
+    Input::Reset();
+}
+
+Engine::Engine()
+    : physics_(std::make_unique<PhysicsWorld>()),
+      tweens_(std::make_unique<TweenRunner>()),
+      pool_(std::make_unique<ObjectPool>()) {}
+
+Engine::~Engine() {
+    // Objects go first: their colliders leave the physics world, which must still exist.
+    // Index loops: an OnDestroy may create objects.
+    for (size_t i = 0; i < objects_.size(); ++i) {
+        GameObject* g = objects_[i].get();
+        if (!g->destroyed() && !g->transform()->parent()) MarkDestroyed(g);
+    }
+    pool_->Clear();
+    objects_.clear();
+    behaviours_.clear();
+}
+
+PhysicsWorld& Engine::physics() { return *physics_; }
+TweenRunner& Engine::tweens() { return *tweens_; }
+ObjectPool& Engine::pool() { return *pool_; }
+
+GameObject* Engine::NewObject(const std::string& name) {
+    auto g = std::unique_ptr<GameObject>(new GameObject(name));
+    g->id_ = nextId_++;
+    GameObject* raw = g.get();
+    objects_.push_back(std::move(g));
+    StructureChanged();
+    return raw;
+}
+
+void Engine::RegisterBehaviour(Behaviour* b) {
+    b->order_ = nextOrder_++;
+    behaviours_.push_back(b);
+}
+
+void Engine::Activated(Behaviour* b) {
+    if (buildDepth_ > 0) {
+        pendingWake_.emplace_back(b);
+        return;
+    }
+    if (!b->awoken_) {
+        b->awoken_ = true;
+        b->Awake();
+    }
+    if (!b->isActiveAndEnabled() || b->enabledHooked_) return;
+    b->enabledHooked_ = true;
+    b->OnEnable();
+    if (!b->started_) pendingStart_.emplace_back(b);
+}
+
+void Engine::BeginBuild() { ++buildDepth_; }
+
+void Engine::EndBuild() {
+    if (buildDepth_ == 0) return;
+    if (--buildDepth_ > 0) return;
+    // Awake every new behaviour first (a scene's managers set their Instance there), then
+    // enable them, both in creation order.
+    auto pending = std::move(pendingWake_);
+    pendingWake_.clear();
+    std::stable_sort(pending.begin(), pending.end(), [](const Ref<Behaviour>& a, const Ref<Behaviour>& b) {
+        const Behaviour* pa = a.get();
+        const Behaviour* pb = b.get();
+        return (pa ? pa->order_ : 0) < (pb ? pb->order_ : 0);
+    });
+    for (auto& r : pending) {
+        Behaviour* b = r.get();
+        if (!b || b->awoken_) continue;
+        if (!b->gameObject()->activeInHierarchy()) continue;  // wakes at its first activation
+        b->awoken_ = true;
+        b->Awake();
+    }
+    for (auto& r : pending) {
+        Behaviour* b = r.get();
+        if (!b || !b->awoken_) continue;
+        if (!b->isActiveAndEnabled() || b->enabledHooked_) continue;
+        b->enabledHooked_ = true;
+        b->OnEnable();
+        if (!b->started_) pendingStart_.emplace_back(b);
+    }
+}
+
+void Engine::MarkDestroyed(GameObject* g) {
+    if (g->destroyed_) return;
+    // Children first, so a parent's OnDestroy still sees a consistent (empty) subtree.
+    while (g->transform()->childCount() > 0) {
+        Transform* c = g->transform()->GetChild(g->transform()->childCount() - 1);
+        MarkDestroyed(c->gameObject());
+        c->DetachFromParent();
+    }
+    for (auto& c : g->components_) {
+        if (auto* b = dynamic_cast<Behaviour*>(c.get())) {
+            if (b->enabledHooked_) {
+                b->enabledHooked_ = false;
+                b->OnDisable();
+            }
+        }
+    }
+    g->destroyed_ = true;
+    g->activeInHierarchy_ = false;
+    StructureChanged();
+    for (auto& c : g->components_) {
+        if (auto* b = dynamic_cast<Behaviour*>(c.get())) {
+            if (b->awoken_ && !b->destroyedHooked_) {
+                b->destroyedHooked_ = true;
+                b->OnDestroy();
+            }
+        }
+    }
+    for (auto& c : g->components_) c->OnObjectDestroyed();
+    g->transform()->DetachFromParent();
+    g->life_->alive = false;
+    behavioursDirty_ = true;
+    destroyedThisFrame_.push_back(g);
+}
+
+void Engine::CompactBehaviours() {
+    if (!behavioursDirty_ || passDepth_ > 0) return;
+    behavioursDirty_ = false;
+    std::erase_if(behaviours_, [](Behaviour* b) { return b->gameObject()->destroyed(); });
+}
+
+void Engine::FreeDestroyed() {
+    if (destroyedThisFrame_.empty()) return;
+    CompactBehaviours();
+    std::erase_if(objects_, [](const std::unique_ptr<GameObject>& g) { return g->destroyed(); });
+    destroyedThisFrame_.clear();
+    StructureChanged();
+}
+
+std::vector<GameObject*> Engine::Objects() const {
+    std::vector<GameObject*> out;
+    out.reserve(objects_.size());
+    for (auto& g : objects_)
+        if (!g->destroyed()) out.push_back(g.get());
+    return out;
+}
+
+void Engine::RunStarts() {
+    while (!pendingStart_.empty()) {
+        auto batch = std::move(pendingStart_);
+        pendingStart_.clear();
+        for (auto& r : batch) {
+            Behaviour* b = r.get();
+            if (!b || b->started_ || !b->isActiveAndEnabled()) {
+                // Not active now: it is queued again at its next OnEnable.
+                continue;
+            }
+            b->started_ = true;
+            b->Start();
+        }
+    }
+}
+
+void Engine::FixedStep() {
+    inFixedStep_ = true;
+    RunStarts();
+    ++passDepth_;
+    const size_t n = behaviours_.size();
+    for (size_t i = 0; i < n; ++i) {
+        Behaviour* b = behaviours_[i];
+        if (!b->started_ || !b->isActiveAndEnabled()) continue;
+        b->FixedUpdate();
+    }
+    --passDepth_;
+    CompactBehaviours();
+    physics_->PushTransforms();
+    physics_->Step(Time::kFixedDeltaTime);
+    ++passDepth_;
+    physics_->DispatchEvents();
+    --passDepth_;
+    CompactBehaviours();
+    ++fixedSteps_;
+    inFixedStep_ = false;
+}
+
+void Engine::AddInvoke(Behaviour* b, const std::string& method, double due, float repeat) {
+    invokes_.push_back(InvokeEntry{Ref<Behaviour>(b), method, due, repeat, ++invokeSeq_});
+}
+
+void Engine::CancelInvokes(Behaviour* b, const std::string* method) {
+    std::erase_if(invokes_, [&](const InvokeEntry& e) {
+        return e.behaviour.get() == b && (!method || e.method == *method);
+    });
+}
+
+bool Engine::HasInvoke(const Behaviour* b, const std::string* method) const {
+    for (auto& e : invokes_)
+        if (e.behaviour.get() == b && (!method || e.method == *method)) return true;
+    return false;
+}
+
+void Engine::RunInvokes() {
+    std::erase_if(invokes_, [](const InvokeEntry& e) { return !e.behaviour; });
+    // Frame times are sums of float steps; a hair of tolerance keeps a call due "at 0.1 s"
+    // from slipping to the next frame.
+    const double now = Time::timeAsDouble() + 1e-5;
+    // Due calls run in the order they fall due (ties: the order they were made). Calls
+    // made while running wait for the next frame.
+    std::vector<unsigned long long> due;
+    for (auto& e : invokes_)
+        if (e.due <= now) due.push_back(e.seq);
+    if (due.empty()) return;
+    std::vector<InvokeEntry> batch;
+    for (auto& e : invokes_)
+        if (e.due <= now) batch.push_back(e);
+    std::stable_sort(batch.begin(), batch.end(), [](const InvokeEntry& a, const InvokeEntry& b) {
+        return a.due != b.due ? a.due < b.due : a.seq < b.seq;
+    });
+    for (auto& e : batch) {
+        auto it = std::find_if(invokes_.begin(), invokes_.end(), [&](const InvokeEntry& x) { return x.seq == e.seq; });
+        if (it == invokes_.end()) continue;  // cancelled by an earlier call
+        Behaviour* b = it->behaviour.get();
+        if (it->repeat < 0) {
+            invokes_.erase(it);
+        } else {
+            // Catch up without running a repeating call more than once per frame.
+            do {
+                it->due += it->repeat;
+            } while (it->due <= now);
+        }
+        if (b) b->CallMethod(e.method);
+    }
+}
+
+void Engine::SendMessage(const std::string& objectName, const std::string& method, const std::string& argument) {
+    messages_.push_back(Message{objectName, method, argument});
+}
+
+void Engine::DeliverMessages() {
+    while (!messages_.empty()) {
+        Message m = std::move(messages_.front());
+        messages_.pop_front();
+        GameObject* target = nullptr;
+        for (size_t i = 0; i < objects_.size() && !target; ++i)
+            if (!objects_[i]->destroyed() && objects_[i]->name() == m.object) target = objects_[i].get();
+        if (!target) {
+            LogWarning("SendMessage: no object named \"" + m.object + "\" for " + m.method);
+            continue;
+        }
+        bool handled = false;
+        for (Behaviour* b : target->GetComponents<Behaviour>()) handled |= b->CallMessage(m.method, m.argument);
+        if (!handled) LogWarning("SendMessage: " + m.object + " has no handler for " + m.method);
+    }
+}
+
+void Engine::Frame(float dt) {
+    dt = std::clamp(dt, 0.0f, Time::kMaximumDeltaTime);
+    ++Time::frameCount_;
+    Time::frameDeltaTime_ = dt;
+    g_frameTime += dt;
+
+    Time::time_ = g_frameTime;
+    Time::deltaTime_ = dt;
+    Input::BeginFrame();
+    DeliverMessages();
+
+    constexpr double step = Time::kFixedDeltaTime;
+    while (g_fixedTime + step <= g_frameTime + 1e-7) {
+        g_fixedTime += step;
+        Time::time_ = g_fixedTime;
+        Time::deltaTime_ = Time::kFixedDeltaTime;
+        FixedStep();
+    }
+
+    Time::time_ = g_frameTime;
+    Time::deltaTime_ = dt;
+    RunStarts();
+    ++passDepth_;
+    const size_t n = behaviours_.size();
+    for (size_t i = 0; i < n; ++i) {
+        Behaviour* b = behaviours_[i];
+        if (!b->started_ || !b->isActiveAndEnabled()) continue;
+        b->Update();
+    }
+    --passDepth_;
+    CompactBehaviours();
+
+    RunInvokes();
+    tweens_->Advance(dt);
+    CompactBehaviours();
+
+    if (platform_) platform_->Render();
+
+    if (!pendingScene_.empty()) {
+        std::string name = std::move(pendingScene_);
+        pendingScene_.clear();
+        LoadSceneNow(name);
+    }
+    FreeDestroyed();
+}
+
+void Engine::RunFor(float seconds, float dt) {
+    const double end = g_frameTime + seconds - 1e-6;
+    while (g_frameTime < end) Frame(dt);
+}
+
+void Engine::DestroyAllForLoad() {
+    for (size_t i = 0; i < objects_.size(); ++i) {
+        GameObject* g = objects_[i].get();
+        if (!g->destroyed() && !g->transform()->parent() && !g->dontDestroyOnLoad()) MarkDestroyed(g);
+    }
+    pool_->Clear();
+    // Tweens without a target (sequences) belong to the scene that made them: their
+    // callbacks may hold pointers into it. Targeted tweens die with their targets anyway.
+    tweens_->DropUntargeted();
+    // Pending wakes and starts stay: they hold Refs, so the dead drop out by themselves,
+    // and a survivor made this frame still gets its Start.
+    FreeDestroyed();
+}
+
+}  // namespace engine

@@ -1,0 +1,250 @@
+#include "engine/io/KeyValueStore.h"
+
+#include <fcntl.h>
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <stdexcept>
+#include <utility>
+#include <vector>
+
+namespace engine {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr size_t kMaxKeyBytes = 200;
+constexpr const char* kBackupSuffix = ".bak";
+
+// The key as it may appear in a message: control bytes (NUL included) are escaped.
+std::string Quote(const std::string& key) {
+    std::string out = "\"";
+    for (unsigned char c : key) {
+        if (c < 0x20 || c == 0x7f) {
+            char buf[8];
+            std::snprintf(buf, sizeof buf, "\\x%02x", c);
+            out += buf;
+        } else {
+            out += char(c);
+        }
+    }
+    return out + "\"";
+}
+
+[[noreturn]] void Fail(const std::string& what, const fs::path& path, int err) {
+    throw std::runtime_error("KeyValueStore: cannot " + what + " " + path.string() + ": " + std::strerror(err));
+}
+
+class Fd {
+public:
+    explicit Fd(int fd) : fd_(fd) {}
+    ~Fd() {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    Fd(const Fd&) = delete;
+    Fd& operator=(const Fd&) = delete;
+    int get() const { return fd_; }
+    // Closes now and reports the error close() found (a late write-back failure).
+    int Close() {
+        int r = ::close(fd_);
+        fd_ = -1;
+        return r == 0 ? 0 : errno;
+    }
+
+private:
+    int fd_;
+};
+
+// The whole file, or nullopt when it does not exist.
+std::optional<std::string> ReadFile(const fs::path& path) {
+    int fd;
+    do fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    while (fd < 0 && errno == EINTR);
+    if (fd < 0) {
+        if (errno == ENOENT) return std::nullopt;
+        Fail("open", path, errno);
+    }
+    Fd file(fd);
+    std::string out;
+    char buf[65536];
+    for (;;) {
+        ssize_t n = ::read(fd, buf, sizeof buf);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            Fail("read", path, errno);
+        }
+        if (n == 0) break;
+        out.append(buf, size_t(n));
+    }
+    return out;
+}
+
+// Writes `bytes` to a fresh file at `path` and flushes it to the disk.
+void WriteFileDurably(const fs::path& path, const std::string& bytes) {
+    int fd;
+    do fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    while (fd < 0 && errno == EINTR);
+    if (fd < 0) Fail("create", path, errno);
+    Fd file(fd);
+    auto fail = [&](const char* what) {
+        int err = errno;
+        ::unlink(path.c_str());
+        Fail(what, path, err);
+    };
+    size_t done = 0;
+    while (done < bytes.size()) {
+        ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            fail("write");
+        }
+        done += size_t(n);
+    }
+    if (::fsync(fd) != 0) fail("flush");
+    if (int err = file.Close()) {
+        ::unlink(path.c_str());
+        Fail("close", path, err);
+    }
+}
+
+// Makes the folder's entries (renames, new links) durable.
+void SyncFolder(const fs::path& folder) {
+    int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) Fail("open folder", folder, errno);
+    Fd dir(fd);
+    // Some file systems cannot flush a folder; their renames are as durable as they get.
+    if (::fsync(fd) != 0 && errno != EINVAL && errno != ENOTSUP) Fail("flush folder", folder, errno);
+}
+
+bool Exists(const fs::path& path) {
+    struct stat st;
+    if (::lstat(path.c_str(), &st) == 0) return true;
+    if (errno == ENOENT) return false;
+    Fail("inspect", path, errno);
+}
+
+void RenameOrFail(const fs::path& from, const fs::path& to) {
+    if (::rename(from.c_str(), to.c_str()) != 0) {
+        int err = errno;
+        throw std::runtime_error("KeyValueStore: cannot rename " + from.string() + " to " + to.string() + ": " +
+                                 std::strerror(err));
+    }
+}
+
+std::string TempSuffix() { return ".tmp-" + std::to_string(long(::getpid())); }
+
+}  // namespace
+
+KeyValueStore::KeyValueStore(fs::path folder) : folder_(std::move(folder)) {}
+
+fs::path KeyValueStore::DefaultFolder() {
+    // Relative XDG paths are ignored, as the XDG base-directory rules ask.
+    const char* xdg = std::getenv("XDG_DATA_HOME");
+    if (xdg && *xdg && fs::path(xdg).is_absolute()) return fs::path(xdg) / "quillmar";
+    const char* home = std::getenv("HOME");
+    std::string homeDir = home ? home : "";
+    if (homeDir.empty()) {
+        std::vector<char> buf(16384);
+        struct passwd pw;
+        struct passwd* found = nullptr;
+        if (::getpwuid_r(::getuid(), &pw, buf.data(), buf.size(), &found) == 0 && found && found->pw_dir)
+            homeDir = found->pw_dir;
+    }
+    if (homeDir.empty())
+        throw std::runtime_error(
+            "KeyValueStore: no save folder: neither XDG_DATA_HOME nor HOME is set and the user has no home folder");
+    return fs::path(homeDir) / ".local" / "share" / "quillmar";
+}
+
+void KeyValueStore::CheckKey(const std::string& key) {
+    auto refuse = [&](const std::string& why) {
+        throw std::invalid_argument("KeyValueStore: invalid key " + Quote(key) + ": " + why);
+    };
+    if (key.empty()) refuse("a key must not be empty");
+    if (key.size() > kMaxKeyBytes) refuse("a key is at most " + std::to_string(kMaxKeyBytes) + " bytes");
+    if (key.find('/') != std::string::npos || key.find('\\') != std::string::npos)
+        refuse("a key must not contain '/' or '\\'");
+    if (key.find('\0') != std::string::npos) refuse("a key must not contain a NUL byte");
+    if (key.front() == '.') refuse("a key must not start with '.'");
+    const std::string suffix = kBackupSuffix;
+    if (key.size() >= suffix.size() && key.compare(key.size() - suffix.size(), suffix.size(), suffix) == 0)
+        refuse("a key must not end in \".bak\", which names the backup of another key");
+}
+
+bool KeyValueStore::Has(const std::string& key) const {
+    CheckKey(key);
+    return Exists(folder_ / key);
+}
+
+std::optional<std::string> KeyValueStore::Get(const std::string& key) const {
+    CheckKey(key);
+    return ReadFile(folder_ / key);
+}
+
+std::optional<std::string> KeyValueStore::GetBackup(const std::string& key) const {
+    CheckKey(key);
+    return ReadFile(folder_ / (key + kBackupSuffix));
+}
+
+void KeyValueStore::Set(const std::string& key, const std::string& value) {
+    CheckKey(key);
+    std::error_code ec;
+    bool created = fs::create_directories(folder_, ec);
+    if (ec) throw std::runtime_error("KeyValueStore: cannot create folder " + folder_.string() + ": " + ec.message());
+    if (created && folder_.has_parent_path()) {
+        // The new folder's own entry must survive a crash too; best effort, as the
+        // parent may not be ours to open.
+        int fd = ::open(folder_.parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (fd >= 0) {
+            ::fsync(fd);
+            ::close(fd);
+        }
+    }
+
+    const fs::path target = folder_ / key;
+    const fs::path temp = folder_ / ("." + key + TempSuffix());
+    WriteFileDurably(temp, value);
+
+    try {
+        if (Exists(target)) {
+            // The old value becomes the backup while it still stands under KEY: a second
+            // name for the same (already flushed) file, renamed over the old backup in one
+            // step. KEY itself is never missing.
+            const fs::path backup = folder_ / (key + kBackupSuffix);
+            const fs::path backupTemp = folder_ / ("." + key + kBackupSuffix + TempSuffix());
+            ::unlink(backupTemp.c_str());
+            if (::link(target.c_str(), backupTemp.c_str()) != 0) {
+                // File systems without hard links get a flushed copy instead.
+                std::optional<std::string> old = ReadFile(target);
+                if (old) WriteFileDurably(backupTemp, *old);
+            }
+            if (Exists(backupTemp)) {
+                RenameOrFail(backupTemp, backup);
+                // The backup is on the disk before KEY moves on to the new value.
+                SyncFolder(folder_);
+            }
+        }
+        RenameOrFail(temp, target);
+    } catch (...) {
+        ::unlink(temp.c_str());
+        throw;
+    }
+    SyncFolder(folder_);
+}
+
+void KeyValueStore::Remove(const std::string& key) {
+    CheckKey(key);
+    const fs::path target = folder_ / key;
+    if (!Exists(target)) return;
+    // The removed value stays as the backup, so a mistaken Remove loses nothing.
+    RenameOrFail(target, folder_ / (key + kBackupSuffix));
+    SyncFolder(folder_);
+}
+
+}  // namespace engine

@@ -1,0 +1,542 @@
+#include "engine/physics/PhysicsWorld.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/Behaviour.h"
+#include "engine/physics/detail/BulletConvert.h"
+#include "engine/physics/Collider.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/physics/detail/PhysicsWorldImpl.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/core/Transform.h"
+
+namespace engine {
+
+namespace {
+
+// Two colliders touch when a contact point of their manifold is at most this far apart.
+// Bullet keeps points up to its contact breaking threshold (0.02) in a manifold.
+constexpr float kTouchMargin = 0.02f;
+constexpr float kMinMass = 1e-4f;
+
+// Touching colliders use the average of their friction and bounciness, so a bouncy die
+// still bounces on a floor that has none of its own (Bullet would multiply them).
+btScalar AverageFriction(const btCollisionObject* a, const btCollisionObject* b) {
+    return (a->getFriction() + b->getFriction()) * btScalar(0.5);
+}
+btScalar AverageRestitution(const btCollisionObject* a, const btCollisionObject* b) {
+    return (a->getRestitution() + b->getRestitution()) * btScalar(0.5);
+}
+btScalar AverageRollingFriction(const btCollisionObject* a, const btCollisionObject* b) {
+    return (a->getRollingFriction() + b->getRollingFriction()) * btScalar(0.5);
+}
+
+PhysicsBody* EntryOf(const btCollisionObject* o) {
+    return o ? static_cast<PhysicsBody*>(o->getUserPointer()) : nullptr;
+}
+
+bool ScaleDiffers(const Vector3& a, const Vector3& b) {
+    const Vector3 d = glm::abs(a - b);
+    return d.x > 1e-6f || d.y > 1e-6f || d.z > 1e-6f;
+}
+
+btVector3 VelocityBeforeStep(const PhysicsBody* e) {
+    switch (e->kind) {
+        case PhysicsBody::Kind::Dynamic: return e->velocityBeforeStep;
+        // A kinematic body's velocity is what Bullet derived from this step's move.
+        case PhysicsBody::Kind::Kinematic: return e->body->getLinearVelocity();
+        default: return btVector3(0, 0, 0);
+    }
+}
+
+btVector3 VelocityNow(const PhysicsBody* e) {
+    return e->kind == PhysicsBody::Kind::Static ? btVector3(0, 0, 0) : e->body->getLinearVelocity();
+}
+
+enum class EventType : unsigned char { TriggerEnter, TriggerExit, CollisionEnter, CollisionStay, CollisionExit };
+
+struct Event {
+    TouchPair pair;
+    EventType type;
+    float speed;
+};
+
+// Still the same registration of a live, active object: a callback may have deactivated,
+// destroyed or released it to the pool (and even spawned it again) in the meantime.
+bool SideLive(const TouchPair& p, int side) {
+    const GameObject* g = p.object[side];
+    if (g->destroyed() || !g->activeInHierarchy()) return false;
+    const auto* e = static_cast<const PhysicsBody*>(p.collider[side]->handle_);
+    return e && e->serial == p.serial[side];
+}
+
+// The other side of a contact may have left play during an earlier callback of this step
+// (a unit released to the pool): the touch still happened, so the receiver still hears of
+// it, unless the other side has since come back as a new registration.
+bool OtherSame(const TouchPair& p, int side) {
+    const auto* e = static_cast<const PhysicsBody*>(p.collider[side]->handle_);
+    return !e || e->serial == p.serial[side];
+}
+
+const std::vector<Behaviour*>& BehavioursOf(PhysicsBody* e) {
+    const auto& components = e->object->components();
+    if (e->componentsSeen != components.size()) {
+        e->behaviours.clear();
+        for (const auto& c : components)
+            if (auto* b = dynamic_cast<Behaviour*>(c.get())) e->behaviours.push_back(b);
+        e->componentsSeen = components.size();
+    }
+    return e->behaviours;
+}
+
+void Deliver(const Event& ev) {
+    const TouchPair& p = ev.pair;
+    for (int side = 0; side < 2; ++side) {
+        const int other = 1 - side;
+        const Collision info{p.object[other], p.collider[other], ev.speed};
+        // By index, refreshed every time: a callback may add components (they join at
+        // the end) or take either object out of play.
+        for (size_t i = 0;; ++i) {
+            if (!SideLive(p, side) || !OtherSame(p, other)) break;
+            const auto& behaviours = BehavioursOf(static_cast<PhysicsBody*>(p.collider[side]->handle_));
+            if (i >= behaviours.size()) break;
+            Behaviour* b = behaviours[i];
+            switch (ev.type) {
+                case EventType::TriggerEnter: b->OnTriggerEnter(p.collider[other]); break;
+                case EventType::TriggerExit: b->OnTriggerExit(p.collider[other]); break;
+                case EventType::CollisionEnter: b->OnCollisionEnter(info); break;
+                case EventType::CollisionStay: b->OnCollisionStay(info); break;
+                case EventType::CollisionExit: b->OnCollisionExit(info); break;
+            }
+        }
+    }
+}
+
+// Ray test that looks through triggers.
+struct SolidRayCallback : btCollisionWorld::ClosestRayResultCallback {
+    using ClosestRayResultCallback::ClosestRayResultCallback;
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        if (!ClosestRayResultCallback::needsCollision(proxy)) return false;
+        const auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        return o->hasContactResponse();
+    }
+};
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------
+// Impl
+
+PhysicsWorld::Impl::Impl() {
+    gCalculateCombinedFrictionCallback = &AverageFriction;
+    gCalculateCombinedRestitutionCallback = &AverageRestitution;
+    gCalculateCombinedRollingFrictionCallback = &AverageRollingFriction;
+    world.setGravity(btVector3(0, btScalar(-9.81), 0));
+    world.getPairCache()->setOverlapFilterCallback(&filter);
+    // Bounding boxes are refreshed for moving bodies only; a static collider moved by
+    // code is woken for one step, which refreshes its box too.
+    world.setForceUpdateAllAabbs(false);
+}
+
+PhysicsWorld::Impl::~Impl() {
+    for (PhysicsBody* e : bodies) {
+        DestroyBody(e);
+        e->collider->handle_ = nullptr;
+        delete e;
+    }
+    bodies.clear();
+}
+
+void PhysicsWorld::Impl::CreateBody(PhysicsBody* e) {
+    Collider* c = e->collider;
+    Transform* t = e->object->transform();
+    Rigidbody* rb = e->rigidbody;
+    using Kind = PhysicsBody::Kind;
+    e->kind = !rb ? Kind::Static : rb->isKinematic() ? Kind::Kinematic : Kind::Dynamic;
+    e->trigger = c->isTrigger();
+
+    const Vector3 scale = t->lossyScale();
+    c->registeredScale_ = scale;
+    e->shape = static_cast<btCollisionShape*>(c->CreateShape(scale));
+    e->offset = ToBt(c->center() * scale);
+
+    const btScalar mass = e->kind == Kind::Dynamic ? std::max(rb->mass(), kMinMass) : btScalar(0);
+    btVector3 inertia(0, 0, 0);
+    if (mass > 0) e->shape->calculateLocalInertia(mass, inertia);
+    btRigidBody::btRigidBodyConstructionInfo info(mass, nullptr, e->shape, inertia);
+    info.m_startWorldTransform = BodyPose(e);
+    info.m_friction = c->friction();
+    info.m_restitution = c->bounciness();
+    info.m_rollingFriction = c->rollingFriction();
+    if (rb) {
+        info.m_linearDamping = std::clamp(rb->drag(), 0.0f, 1.0f);
+        info.m_angularDamping = std::clamp(rb->angularDrag(), 0.0f, 1.0f);
+    }
+    e->body = new btRigidBody(info);
+    btRigidBody* body = e->body;
+    body->setUserPointer(e);
+
+    int flags = body->getCollisionFlags();
+    if (e->trigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+    if (e->kind == Kind::Kinematic) flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
+    body->setCollisionFlags(flags);
+    if (e->kind == Kind::Kinematic) body->forceActivationState(DISABLE_DEACTIVATION);
+    if (e->kind == Kind::Dynamic) {
+        ApplyConstraints(body, rb->constraints());
+        if (!rb->useGravity()) body->setFlags(body->getFlags() | BT_DISABLE_WORLD_GRAVITY);
+    }
+    world.addRigidBody(body, static_cast<int>(c->group()), static_cast<int>(c->mask()));
+    if (e->kind == Kind::Dynamic && !rb->useGravity()) body->setGravity(btVector3(0, 0, 0));
+
+    e->syncedVersion = t->worldVersion();
+    if (rb) rb->body_ = e->kind == Kind::Static ? nullptr : e;
+    if (e->kind == Kind::Static) MarkWoken(e);
+}
+
+void PhysicsWorld::Impl::DestroyBody(PhysicsBody* e) {
+    if (e->woken) {
+        e->woken = false;
+        std::erase(wokenStatics, e);
+    }
+    if (e->rigidbody && e->rigidbody->body_ == e) e->rigidbody->body_ = nullptr;
+    if (e->body) {
+        world.removeRigidBody(e->body);
+        delete e->body;
+        e->body = nullptr;
+    }
+    delete e->shape;
+    e->shape = nullptr;
+}
+
+void PhysicsWorld::Impl::RebuildBody(PhysicsBody* e) {
+    btVector3 v(0, 0, 0), w(0, 0, 0);
+    if (e->kind != PhysicsBody::Kind::Static) {
+        v = e->body->getLinearVelocity();
+        w = e->body->getAngularVelocity();
+    }
+    if (e->kind == PhysicsBody::Kind::Static && !e->trigger) WakeTouching(e);
+    const bool wasTrigger = e->trigger;
+    DestroyBody(e);
+    e->rigidbody = e->collider->attachedRigidbody();
+    CreateBody(e);
+    if (wasTrigger != e->trigger) {
+        // Contacts and overlaps are different things: start this collider's pairs afresh.
+        leftSerials.push_back(e->serial);
+        e->serial = ++nextSerial;
+    }
+    if (e->kind == PhysicsBody::Kind::Dynamic) {
+        e->body->setLinearVelocity(v * e->body->getLinearFactor());
+        e->body->setAngularVelocity(w * e->body->getAngularFactor());
+        e->body->activate(true);
+    }
+}
+
+void PhysicsWorld::Impl::WakeTouching(const PhysicsBody* e) {
+    const int n = dispatcher.getNumManifolds();
+    for (int i = 0; i < n; ++i) {
+        btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
+        if (m->getNumContacts() == 0) continue;
+        const btCollisionObject* other = nullptr;
+        if (m->getBody0() == e->body) other = m->getBody1();
+        else if (m->getBody1() == e->body) other = m->getBody0();
+        if (other && !other->isStaticOrKinematicObject()) const_cast<btCollisionObject*>(other)->activate();
+    }
+}
+
+void PhysicsWorld::Impl::MarkWoken(PhysicsBody* e) {
+    if (e->woken) return;
+    e->woken = true;
+    e->body->setActivationState(ACTIVE_TAG);
+    wokenStatics.push_back(e);
+}
+
+void PhysicsWorld::Impl::WakeAgainstWoken() {
+    const int n = dispatcher.getNumManifolds();
+    for (int i = 0; i < n; ++i) {
+        btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
+        if (m->getNumContacts() == 0) continue;
+        PhysicsBody* a = EntryOf(m->getBody0());
+        PhysicsBody* b = EntryOf(m->getBody1());
+        if (!a || !b) continue;
+        if (a->woken && !a->trigger && b->kind == PhysicsBody::Kind::Dynamic) b->body->activate();
+        if (b->woken && !b->trigger && a->kind == PhysicsBody::Kind::Dynamic) a->body->activate();
+    }
+}
+
+void PhysicsWorld::Impl::SleepWokenStatics() {
+    for (PhysicsBody* e : wokenStatics) {
+        e->woken = false;
+        e->body->setActivationState(ISLAND_SLEEPING);
+    }
+    wokenStatics.clear();
+}
+
+btTransform PhysicsWorld::Impl::BodyPose(const PhysicsBody* e) {
+    const Transform* t = e->object->transform();
+    btTransform pose = ToBt(t->position(), t->rotation());
+    pose.setOrigin(pose * e->offset);
+    return pose;
+}
+
+void PhysicsWorld::Impl::ReadBack(PhysicsBody* e) {
+    btTransform tr = e->body->getWorldTransform();
+    tr.setOrigin(tr * -e->offset);
+    Transform* t = e->object->transform();
+    t->SetPoseFromPhysics(FromBt(tr.getOrigin()), glm::normalize(FromBt(tr.getRotation())));
+    e->syncedVersion = t->worldVersion();
+}
+
+// ---------------------------------------------------------------------------------------
+// PhysicsWorld
+
+PhysicsWorld::PhysicsWorld() : impl_(std::make_unique<Impl>()) {}
+PhysicsWorld::~PhysicsWorld() = default;
+
+Vector3 PhysicsWorld::gravity() const { return FromBt(impl_->world.getGravity()); }
+
+void PhysicsWorld::SetGravity(const Vector3& g) {
+    impl_->world.setGravity(ToBt(g));
+    // Bullet skips sleeping bodies here; they would wake up with the old gravity.
+    for (PhysicsBody* e : impl_->bodies)
+        if (e->kind == PhysicsBody::Kind::Dynamic && e->rigidbody->useGravity()) e->body->setGravity(ToBt(g));
+}
+
+void PhysicsWorld::Add(Collider* c) {
+    Impl& m = *impl_;
+    if (!c || c->handle_) return;
+    GameObject* g = c->gameObject();
+    if (!g || g->destroyed() || !g->activeInHierarchy()) return;
+    Rigidbody* rb = c->attachedRigidbody();
+    if (rb && rb->bodyCollider() != c) {
+        // A body takes its shape from the first collider of its object.
+        if (!m.warnedExtraCollider) {
+            m.warnedExtraCollider = true;
+            LogWarning("physics: \"" + g->name() + "\" has more than one collider on its rigidbody; only the first one collides");
+        }
+        return;
+    }
+    auto* e = new PhysicsBody;
+    e->collider = c;
+    e->object = g;
+    e->rigidbody = rb;
+    e->objectId = g->id();
+    e->serial = ++m.nextSerial;
+    e->index = m.bodies.size();
+    m.bodies.push_back(e);
+    c->handle_ = e;
+    m.CreateBody(e);
+    if (rb) {
+        if (e->kind == PhysicsBody::Kind::Dynamic) {
+            e->body->setLinearVelocity(ToBt(rb->pendingVelocity_) * e->body->getLinearFactor());
+            e->body->setAngularVelocity(ToBt(rb->pendingAngular_) * e->body->getAngularFactor());
+        }
+        rb->pendingVelocity_ = Vector3(0, 0, 0);
+        rb->pendingAngular_ = Vector3(0, 0, 0);
+    }
+}
+
+void PhysicsWorld::Remove(Collider* c) {
+    Impl& m = *impl_;
+    if (!c) return;
+    auto* e = static_cast<PhysicsBody*>(c->handle_);
+    if (!e) return;
+    if (e->kind == PhysicsBody::Kind::Static && !e->trigger) m.WakeTouching(e);
+    m.DestroyBody(e);
+    // Its pairs are dropped without an exit at the next delivery.
+    m.leftSerials.push_back(e->serial);
+    PhysicsBody* last = m.bodies.back();
+    m.bodies[e->index] = last;
+    last->index = e->index;
+    m.bodies.pop_back();
+    c->handle_ = nullptr;
+    delete e;
+}
+
+void PhysicsWorld::Rebuild(Collider* c) {
+    if (!c) return;
+    auto* e = static_cast<PhysicsBody*>(c->handle_);
+    if (!e) {
+        Add(c);
+        return;
+    }
+    Rigidbody* rb = c->attachedRigidbody();
+    if (rb && rb->bodyCollider() != c) {
+        // A rigidbody arrived on an object with several colliders: the first one carries it.
+        Remove(c);
+        Add(c);  // logs why it stays out
+        return;
+    }
+    impl_->RebuildBody(e);
+}
+
+void PhysicsWorld::PushTransforms() {
+    Impl& m = *impl_;
+    for (PhysicsBody* e : m.bodies) {
+        Transform* t = e->object->transform();
+        const unsigned long long v = t->worldVersion();
+        if (v == e->syncedVersion) continue;
+        e->syncedVersion = v;
+        if (ScaleDiffers(t->lossyScale(), e->collider->registeredScale_)) {
+            m.RebuildBody(e);
+            continue;
+        }
+        const btTransform tr = Impl::BodyPose(e);
+        switch (e->kind) {
+            case PhysicsBody::Kind::Static:
+                e->body->setWorldTransform(tr);
+                e->body->setInterpolationWorldTransform(tr);
+                m.MarkWoken(e);
+                break;
+            case PhysicsBody::Kind::Kinematic:
+                // Only the target pose: Bullet derives the body's velocity from the move,
+                // so a kinematic body moved by code pushes what is in its way.
+                e->body->setWorldTransform(tr);
+                break;
+            case PhysicsBody::Kind::Dynamic:
+                // A teleport: the body keeps its velocity.
+                e->body->setWorldTransform(tr);
+                e->body->setInterpolationWorldTransform(tr);
+                e->body->activate(true);
+                break;
+        }
+    }
+    // Bodies resting on a static collider that moved away must fall.
+    if (!m.wokenStatics.empty()) m.WakeAgainstWoken();
+}
+
+void PhysicsWorld::Step(float dt) {
+    Impl& m = *impl_;
+    for (PhysicsBody* e : m.bodies) {
+        if (e->kind != PhysicsBody::Kind::Dynamic) continue;
+        e->velocityBeforeStep = e->body->getLinearVelocity();
+        e->activeBeforeStep = e->body->isActive();
+    }
+    // Exactly one internal step of dt (no sub-stepping, no interpolation): the same inputs
+    // give the same results.
+    m.world.stepSimulation(dt, 0);
+    if (!m.wokenStatics.empty()) {
+        // Bodies a static collider moved into must react.
+        m.WakeAgainstWoken();
+        m.SleepWokenStatics();
+    }
+    // A body that fell asleep in this step still moved in it.
+    for (PhysicsBody* e : m.bodies)
+        if (e->kind == PhysicsBody::Kind::Dynamic && (e->activeBeforeStep || e->body->isActive())) m.ReadBack(e);
+}
+
+void PhysicsWorld::DispatchEvents() {
+    Impl& m = *impl_;
+    if (!m.leftSerials.empty()) {
+        std::sort(m.leftSerials.begin(), m.leftSerials.end());
+        auto left = [&](unsigned long long s) { return std::binary_search(m.leftSerials.begin(), m.leftSerials.end(), s); };
+        std::erase_if(m.touching, [&](const TouchPair& p) { return left(p.serial[0]) || left(p.serial[1]); });
+        m.leftSerials.clear();
+    }
+
+    std::vector<TouchPair> now;
+    now.reserve(m.touching.size() + 16);
+    const int n = m.dispatcher.getNumManifolds();
+    for (int i = 0; i < n; ++i) {
+        btPersistentManifold* mf = m.dispatcher.getManifoldByIndexInternal(i);
+        const int points = mf->getNumContacts();
+        bool touching = false;
+        for (int k = 0; k < points && !touching; ++k) touching = mf->getContactPoint(k).getDistance() <= kTouchMargin;
+        if (!touching) continue;
+        PhysicsBody* a = EntryOf(mf->getBody0());
+        PhysicsBody* b = EntryOf(mf->getBody1());
+        if (!a || !b || a->object == b->object) continue;
+        const bool trigger = a->trigger || b->trigger;
+        if (!trigger && a->kind != PhysicsBody::Kind::Dynamic && b->kind != PhysicsBody::Kind::Dynamic) continue;
+        if (b->objectId < a->objectId || (b->objectId == a->objectId && b->serial < a->serial)) std::swap(a, b);
+        TouchPair p;
+        p.id[0] = a->objectId;
+        p.id[1] = b->objectId;
+        p.serial[0] = a->serial;
+        p.serial[1] = b->serial;
+        p.collider[0] = a->collider;
+        p.collider[1] = b->collider;
+        p.object[0] = a->object;
+        p.object[1] = b->object;
+        p.trigger = trigger;
+        now.push_back(p);
+    }
+    std::sort(now.begin(), now.end());
+    now.erase(std::unique(now.begin(), now.end(), [](const TouchPair& x, const TouchPair& y) { return x.SameAs(y); }),
+              now.end());
+
+    auto speed = [](const TouchPair& p, bool beforeStep) {
+        const auto* a = static_cast<const PhysicsBody*>(p.collider[0]->handle_);
+        const auto* b = static_cast<const PhysicsBody*>(p.collider[1]->handle_);
+        const btVector3 d = beforeStep ? VelocityBeforeStep(a) - VelocityBeforeStep(b) : VelocityNow(a) - VelocityNow(b);
+        return static_cast<float>(d.length());
+    };
+
+    // Both lists are sorted: one merge gives the begun, continuing and ended pairs in a
+    // fixed order (by object id).
+    std::vector<Event> triggers, contacts;
+    size_t i = 0, j = 0;
+    while (i < m.touching.size() || j < now.size()) {
+        const bool takeOld = j == now.size() || (i < m.touching.size() && m.touching[i] < now[j]);
+        const bool takeNew = i == m.touching.size() || (j < now.size() && now[j] < m.touching[i]);
+        if (takeOld) {
+            const TouchPair& p = m.touching[i++];
+            if (p.trigger) triggers.push_back({p, EventType::TriggerExit, 0});
+            else contacts.push_back({p, EventType::CollisionExit, speed(p, false)});
+        } else if (takeNew) {
+            const TouchPair& p = now[j++];
+            if (p.trigger) triggers.push_back({p, EventType::TriggerEnter, 0});
+            else contacts.push_back({p, EventType::CollisionEnter, speed(p, true)});
+        } else {
+            const TouchPair& p = now[j];
+            if (!p.trigger) contacts.push_back({p, EventType::CollisionStay, speed(p, false)});
+            ++i;
+            ++j;
+        }
+    }
+    m.touching.swap(now);
+
+    // Callbacks may deactivate, destroy or create objects; Deliver checks both sides
+    // before every single call.
+    for (const Event& ev : triggers) Deliver(ev);
+    for (const Event& ev : contacts) Deliver(ev);
+}
+
+bool PhysicsWorld::Raycast(const Vector3& origin, const Vector3& direction, float maxDistance, RaycastHit* hit) {
+    const float len = glm::length(direction);
+    if (!(len > 1e-12f) || !(maxDistance > 0)) return false;
+    maxDistance = std::min(maxDistance, 1e6f);
+    const btVector3 from = ToBt(origin);
+    const btVector3 to = ToBt(origin + direction / len * maxDistance);
+    SolidRayCallback cb(from, to);
+    // A ray sees every solid collider, whatever its collision filter.
+    cb.m_collisionFilterGroup = -1;
+    cb.m_collisionFilterMask = -1;
+    impl_->world.rayTest(from, to, cb);
+    if (!cb.hasHit()) return false;
+    if (hit) {
+        const PhysicsBody* e = EntryOf(cb.m_collisionObject);
+        hit->collider = e ? e->collider : nullptr;
+        hit->point = FromBt(cb.m_hitPointWorld);
+        hit->normal = FromBt(cb.m_hitNormalWorld.normalized());
+        hit->distance = cb.m_closestHitFraction * maxDistance;
+    }
+    return true;
+}
+
+int PhysicsWorld::bodyCount() const { return static_cast<int>(impl_->bodies.size()); }
+
+int PhysicsWorld::touchingPairCount() const {
+    const Impl& m = *impl_;
+    if (m.leftSerials.empty()) return static_cast<int>(m.touching.size());
+    int count = 0;
+    for (const TouchPair& p : m.touching) {
+        const bool gone = std::find(m.leftSerials.begin(), m.leftSerials.end(), p.serial[0]) != m.leftSerials.end() ||
+                          std::find(m.leftSerials.begin(), m.leftSerials.end(), p.serial[1]) != m.leftSerials.end();
+        if (!gone) ++count;
+    }
+    return count;
+}
+
+}  // namespace engine

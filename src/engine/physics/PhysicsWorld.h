@@ -1,0 +1,68 @@
+#pragma once
+// The 3D physics simulation over Bullet (btDiscreteDynamicsWorld). Owned by the Engine;
+// the Rigidbody and Collider components register with it while their object is active.
+//
+// Each fixed step the Engine calls, in order:
+//   PushTransforms()  transforms that code moved since the last step are pushed into
+//                     Bullet (a moved dynamic body keeps its velocity);
+//   Step(dt)          one simulation step of dt; then dynamic bodies' poses are read
+//                     back into their transforms;
+//   DispatchEvents()  the touching pairs are compared with the last step's: trigger enter /
+//                     leave first, then contact begin / continue / end, delivered to the
+//                     behaviours of both objects in a fixed order (by object id).
+// A pair whose collider leaves the simulation (its object deactivated, released to the
+// pool or destroyed) is dropped without an exit; when it comes back its contacts begin
+// afresh. Callbacks may deactivate or destroy either object: no further callback of that
+// pair reaches them. Two colliders that nothing moves (static or kinematic) report nothing,
+// except a trigger on or against a kinematic body.
+// Bullet headers stay inside the engine's .cpp files.
+#include <memory>
+#include <vector>
+
+#include "engine/core/Math.h"
+
+namespace engine {
+
+class Collider;
+class Rigidbody;
+class GameObject;
+
+struct RaycastHit {
+    Collider* collider = nullptr;
+    Vector3 point{0, 0, 0};
+    Vector3 normal{0, 1, 0};
+    float distance = 0;
+};
+
+class PhysicsWorld {
+public:
+    PhysicsWorld();
+    ~PhysicsWorld();
+    PhysicsWorld(const PhysicsWorld&) = delete;
+    PhysicsWorld& operator=(const PhysicsWorld&) = delete;
+
+    Vector3 gravity() const;
+    void SetGravity(const Vector3& g);  // default (0, -9.81, 0)
+
+    void PushTransforms();
+    void Step(float dt);
+    void DispatchEvents();
+
+    // The closest solid collider along the ray (triggers are looked through); false when none.
+    bool Raycast(const Vector3& origin, const Vector3& direction, float maxDistance, RaycastHit* hit);
+    int bodyCount() const;
+    int touchingPairCount() const;
+
+    // Called by the components.
+    void Add(Collider* c);
+    void Remove(Collider* c);
+    void Rebuild(Collider* c);  // shape, mass or flags changed
+
+    struct Impl;
+    Impl& impl() { return *impl_; }
+
+private:
+    std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace engine

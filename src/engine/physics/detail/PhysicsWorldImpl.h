@@ -1,0 +1,126 @@
+#pragma once
+// The Bullet world behind PhysicsWorld and the record each registered collider keeps in
+// it. Private to PhysicsWorld.cpp, Rigidbody.cpp and Collider.cpp.
+#include <btBulletDynamicsCommon.h>
+
+#include <vector>
+
+#include "engine/physics/PhysicsWorld.h"
+
+namespace engine {
+
+class Behaviour;
+class Collider;
+class GameObject;
+class Rigidbody;
+
+// One collider in the simulation. Static colliders, kinematic and dynamic bodies are all
+// btRigidBody (mass 0 for the first two), so one path serves every kind.
+struct PhysicsBody {
+    enum class Kind : unsigned char { Static, Kinematic, Dynamic };
+
+    Collider* collider = nullptr;
+    GameObject* object = nullptr;
+    Rigidbody* rigidbody = nullptr;     // nullptr for a static collider
+    btRigidBody* body = nullptr;
+    btCollisionShape* shape = nullptr;
+    // The collider's centre (scaled), in the object's frame: the Bullet body sits there, so
+    // an off-centre shape needs no compound and the body turns about its own middle.
+    btVector3 offset{0, 0, 0};
+    unsigned long long objectId = 0;
+    // New for every entry into the simulation, so an object that leaves and comes back
+    // starts its contacts afresh; never reused, which also keys the touching pairs.
+    unsigned long long serial = 0;
+    unsigned long long syncedVersion = 0;  // the transform version last pushed or read back
+    btVector3 velocityBeforeStep{0, 0, 0};
+    size_t index = 0;  // position in Impl::bodies
+    Kind kind = Kind::Static;
+    bool trigger = false;
+    bool activeBeforeStep = false;
+    bool woken = false;  // a static collider awake for this step (see Impl::wokenStatics)
+    // The object's behaviours in component order, for delivering contacts without a cast
+    // per component; components are only ever added, so a changed count means a refresh.
+    std::vector<Behaviour*> behaviours;
+    size_t componentsSeen = 0;
+};
+
+// Two colliders touching after a step, the side with the smaller (object id, serial) first.
+struct TouchPair {
+    unsigned long long id[2] = {0, 0};
+    unsigned long long serial[2] = {0, 0};
+    Collider* collider[2] = {nullptr, nullptr};
+    GameObject* object[2] = {nullptr, nullptr};
+    bool trigger = false;
+
+    bool operator<(const TouchPair& o) const {
+        if (id[0] != o.id[0]) return id[0] < o.id[0];
+        if (serial[0] != o.serial[0]) return serial[0] < o.serial[0];
+        if (id[1] != o.id[1]) return id[1] < o.id[1];
+        return serial[1] < o.serial[1];
+    }
+    bool SameAs(const TouchPair& o) const {
+        return serial[0] == o.serial[0] && serial[1] == o.serial[1];
+    }
+};
+
+// Broadphase filter: the colliders' own group / mask, and no pair between two colliders
+// that nothing moves (static or kinematic), unless one is a trigger and one kinematic,
+// since a kinematic trigger pad still reports what it slides over.
+struct PhysicsFilter : btOverlapFilterCallback {
+    bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
+        if (!(p0->m_collisionFilterGroup & p1->m_collisionFilterMask)) return false;
+        if (!(p1->m_collisionFilterGroup & p0->m_collisionFilterMask)) return false;
+        const auto* a = static_cast<const btCollisionObject*>(p0->m_clientObject);
+        const auto* b = static_cast<const btCollisionObject*>(p1->m_clientObject);
+        if (!a->isStaticOrKinematicObject() || !b->isStaticOrKinematicObject()) return true;
+        const bool trigger = !a->hasContactResponse() || !b->hasContactResponse();
+        const bool kinematic = a->isKinematicObject() || b->isKinematicObject();
+        return trigger && kinematic;
+    }
+};
+
+struct PhysicsWorld::Impl {
+    Impl();
+    ~Impl();
+
+    // Builds the Bullet body of `e` from its collider, rigidbody and current transform and
+    // puts it into the world.
+    void CreateBody(PhysicsBody* e);
+    // Takes the body out of the world and frees it (the record stays).
+    void DestroyBody(PhysicsBody* e);
+    // Rebuilds the body in place, keeping its velocity and its touching pairs.
+    void RebuildBody(PhysicsBody* e);
+    // Wakes the dynamic bodies that touch `e`: a sleeping body would otherwise hang in
+    // the air when what it rests on goes away.
+    void WakeTouching(const PhysicsBody* e);
+    // A static collider that appeared or was moved by code is awake for one step, so its
+    // contacts with sleeping bodies are worked out (Bullet skips pairs of two sleepers).
+    void MarkWoken(PhysicsBody* e);
+    void WakeAgainstWoken();
+    void SleepWokenStatics();
+    void ReadBack(PhysicsBody* e);
+    // The Bullet body's pose for the object's current world pose.
+    static btTransform BodyPose(const PhysicsBody* e);
+
+    btDefaultCollisionConfiguration config;
+    btCollisionDispatcher dispatcher{&config};
+    btDbvtBroadphase broadphase;
+    btSequentialImpulseConstraintSolver solver;
+    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+    PhysicsFilter filter;
+
+    std::vector<PhysicsBody*> bodies;  // in order of entry (swap-removed)
+    std::vector<PhysicsBody*> wokenStatics;
+    std::vector<unsigned long long> leftSerials;  // colliders that left since the last delivery
+    std::vector<TouchPair> touching;              // pairs touching after the last step, sorted
+    unsigned long long nextSerial = 0;
+    bool warnedExtraCollider = false;
+};
+
+// Freezes position and rotation axes of a dynamic body.
+inline void ApplyConstraints(btRigidBody* body, unsigned c) {
+    body->setLinearFactor(btVector3((c & 1u) ? 0 : 1, (c & 2u) ? 0 : 1, (c & 4u) ? 0 : 1));
+    body->setAngularFactor(btVector3((c & 8u) ? 0 : 1, (c & 16u) ? 0 : 1, (c & 32u) ? 0 : 1));
+}
+
+}  // namespace engine

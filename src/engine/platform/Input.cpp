@@ -1,0 +1,64 @@
+#include "engine/platform/Input.h"
+
+#include <deque>
+#include <set>
+#include <string>
+#include <variant>
+
+namespace engine {
+
+namespace {
+struct KeyEvent {
+    KeyCode key;
+    bool down;
+};
+struct TextEvent {
+    std::string text;
+};
+using Event = std::variant<KeyEvent, PointerEvent, TextEvent>;
+std::deque<Event> g_queue;
+std::set<KeyCode> g_held;
+std::set<KeyCode> g_downThisFrame;
+}  // namespace
+
+void Input::QueueKey(KeyCode key, bool down) { g_queue.push_back(KeyEvent{key, down}); }
+void Input::QueuePointer(const PointerEvent& e) { g_queue.push_back(e); }
+void Input::QueueText(const std::string& utf8) { g_queue.push_back(TextEvent{utf8}); }
+
+bool Input::GetKeyDown(KeyCode key) { return g_downThisFrame.count(key) > 0; }
+bool Input::GetKey(KeyCode key) { return g_held.count(key) > 0; }
+
+void Input::BeginFrame() {
+    g_downThisFrame.clear();
+    // Events queued by handlers while routing wait for the next frame.
+    std::deque<Event> batch;
+    batch.swap(g_queue);
+    for (auto& ev : batch) {
+        if (auto* k = std::get_if<KeyEvent>(&ev)) {
+            if (k->down) {
+                if (!g_held.count(k->key)) g_downThisFrame.insert(k->key);
+                g_held.insert(k->key);
+                RouteKey(k->key);
+            } else {
+                g_held.erase(k->key);
+            }
+        } else if (auto* p = std::get_if<PointerEvent>(&ev)) {
+            pointer_ = p->position;
+            if (p->type == PointerEvent::Type::Down) pointerDown_ = true;
+            if (p->type == PointerEvent::Type::Up) pointerDown_ = false;
+            RoutePointerEvent(*p);
+        } else if (auto* t = std::get_if<TextEvent>(&ev)) {
+            RouteTextInput(t->text);
+        }
+    }
+}
+
+void Input::Reset() {
+    g_queue.clear();
+    g_held.clear();
+    g_downThisFrame.clear();
+    pointer_ = {0, 0};
+    pointerDown_ = false;
+}
+
+}  // namespace engine

@@ -1,0 +1,297 @@
+#include "engine/platform/sdl/SdlPlatform.h"
+
+#include <SDL.h>
+#include <epoxy/gl.h>
+
+#include <algorithm>
+
+#include "engine/ui/EventSystem.h"
+#include "engine/render/gl/GlRenderer.h"
+#include "engine/platform/Input.h"
+#include "engine/core/Log.h"
+#include "engine/io/PngFile.h"
+#include "engine/audio/sdl/SdlAudioDevice.h"
+#include "engine/core/Time.h"
+
+namespace engine {
+
+namespace {
+
+// SDL's video subsystem is started once per window and stopped with it.
+bool StartVideo(std::string* error) {
+    const auto set = [](const char* name) {
+        const char* v = SDL_getenv(name);
+        return v && *v;
+    };
+    // No display server to talk to: say so rather than let SDL's probes print their own
+    // complaints on the way to a driver nobody can see.
+    if (!set("DISPLAY") && !set("WAYLAND_DISPLAY") && !set("SDL_VIDEODRIVER")) {
+        if (error) *error = "neither DISPLAY nor WAYLAND_DISPLAY is set";
+        return false;
+    }
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
+        if (error) *error = std::string("no display: ") + SDL_GetError();
+        return false;
+    }
+    // Without a display SDL falls back to drivers that draw where nobody can see; that is
+    // no window for a player, so it counts as no display unless asked for by name.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+    if (driver && (std::string(driver) == "offscreen" || std::string(driver) == "dummy") && !(asked && *asked)) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER);
+        if (error) *error = "only SDL's \"" + std::string(driver) + "\" video driver is available";
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+std::unique_ptr<SdlPlatform> SdlPlatform::Create(std::string* error) { return Create(Options{}, error); }
+
+std::unique_ptr<SdlPlatform> SdlPlatform::Create(const Options& options, std::string* error) {
+    // A finger on a touch screen must not also arrive as a mouse press, and a mouse press
+    // must not arrive as a finger: each is read once, below.
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+    if (!StartVideo(error)) return nullptr;
+
+    std::unique_ptr<SdlPlatform> p(new SdlPlatform());
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);  // floor shadows
+    SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
+
+    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    flags |= options.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN;
+    p->window_ = SDL_CreateWindow("Quillmar", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                  std::max(options.width, 1), std::max(options.height, 1), flags);
+    if (!p->window_) {
+        if (error) *error = std::string("cannot open a window: ") + SDL_GetError();
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER);
+        return nullptr;
+    }
+    p->glContext_ = SDL_GL_CreateContext(p->window_);
+    if (!p->glContext_) {
+        if (error) *error = std::string("no OpenGL 3.3 core context: ") + SDL_GetError();
+        return nullptr;  // the destructor closes the window
+    }
+    SDL_GL_MakeCurrent(p->window_, p->glContext_);
+    if (epoxy_gl_version() < 33) {
+        if (error) *error = "OpenGL 3.3 is needed, the driver offers " + std::to_string(epoxy_gl_version() / 10) + "." +
+                            std::to_string(epoxy_gl_version() % 10);
+        return nullptr;
+    }
+    if (options.vsync) {
+        // Adaptive vsync where the driver has it, plain vsync otherwise.
+        if (SDL_GL_SetSwapInterval(-1) != 0) SDL_GL_SetSwapInterval(1);
+    } else {
+        SDL_GL_SetSwapInterval(0);
+    }
+    std::string why;
+    p->renderer_ = GlRenderer::Create(&why);
+    if (!p->renderer_) {
+        if (error) *error = "the renderer cannot start: " + why;
+        return nullptr;
+    }
+    if (options.audio) p->audio_ = std::make_unique<SdlAudioDevice>();
+    p->counterStart_ = SDL_GetPerformanceCounter();
+    p->counterFrequency_ = static_cast<double>(SDL_GetPerformanceFrequency());
+    SDL_StopTextInput();
+    LogInfo(std::string("window: OpenGL ") + reinterpret_cast<const char*>(glGetString(GL_VERSION)) + " on " +
+            reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
+    return p;
+}
+
+SdlPlatform::~SdlPlatform() {
+    audio_.reset();
+    if (glContext_) {
+        SDL_GL_MakeCurrent(window_, glContext_);
+        renderer_.reset();
+        SDL_GL_DeleteContext(glContext_);
+    }
+    if (window_) {
+        SDL_DestroyWindow(window_);
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER);
+    }
+}
+
+void SdlPlatform::Letterbox(int w, int h, int* x, int* y, int* vw, int* vh) const {
+    const float refW = Input::kReferenceWidth, refH = Input::kReferenceHeight;
+    const float scale = std::min(static_cast<float>(w) / refW, static_cast<float>(h) / refH);
+    *vw = std::max(1, static_cast<int>(refW * scale + 0.5f));
+    *vh = std::max(1, static_cast<int>(refH * scale + 0.5f));
+    *x = (w - *vw) / 2;
+    *y = (h - *vh) / 2;
+}
+
+Vector2 SdlPlatform::WindowToReference(float x, float y) const {
+    int w = 1, h = 1;
+    SDL_GetWindowSize(window_, &w, &h);
+    int bx, by, bw, bh;
+    Letterbox(w, h, &bx, &by, &bw, &bh);
+    const float rx = (x - static_cast<float>(bx)) / static_cast<float>(bw) * Input::kReferenceWidth;
+    const float ry = (y - static_cast<float>(by)) / static_cast<float>(bh) * Input::kReferenceHeight;
+    return {rx, Input::kReferenceHeight - ry};
+}
+
+bool SdlPlatform::PollEvents() {
+    // System text input (and with it the IME) runs only while a text field is focused.
+    const bool wantText = EventSystem::focusedInputField() != nullptr;
+    if (wantText != textInputOn_) {
+        if (wantText)
+            SDL_StartTextInput();
+        else
+            SDL_StopTextInput();
+        textInputOn_ = wantText;
+    }
+
+    auto pointer = [](PointerEvent::Type type, const Vector2& pos) {
+        PointerEvent e;
+        e.type = type;
+        e.position = pos;
+        e.pointerId = 0;
+        Input::QueuePointer(e);
+    };
+    int winW = 1, winH = 1;
+    SDL_GetWindowSize(window_, &winW, &winH);
+
+    SDL_Event ev;
+    while (SDL_PollEvent(&ev)) {
+        switch (ev.type) {
+            case SDL_QUIT:
+                closeRequested_ = true;
+                break;
+            case SDL_WINDOWEVENT:
+                if (ev.window.event == SDL_WINDOWEVENT_CLOSE) closeRequested_ = true;
+                if (ev.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) SDL_GetWindowSize(window_, &winW, &winH);
+                // A window that loses the mouse button release must not keep dragging.
+                if (ev.window.event == SDL_WINDOWEVENT_FOCUS_LOST && mouseDown_) {
+                    int mx, my;
+                    SDL_GetMouseState(&mx, &my);
+                    mouseDown_ = false;
+                    pointer(PointerEvent::Type::Up,
+                            WindowToReference(static_cast<float>(mx), static_cast<float>(my)));
+                }
+                break;
+            case SDL_MOUSEBUTTONDOWN:
+                if (ev.button.which == SDL_TOUCH_MOUSEID || ev.button.button != SDL_BUTTON_LEFT) break;
+                if (mouseDown_ || finger_ >= 0) break;
+                mouseDown_ = true;
+                pointer(PointerEvent::Type::Down,
+                        WindowToReference(static_cast<float>(ev.button.x), static_cast<float>(ev.button.y)));
+                break;
+            case SDL_MOUSEMOTION:
+                if (ev.motion.which == SDL_TOUCH_MOUSEID || !mouseDown_) break;
+                pointer(PointerEvent::Type::Move,
+                        WindowToReference(static_cast<float>(ev.motion.x), static_cast<float>(ev.motion.y)));
+                break;
+            case SDL_MOUSEBUTTONUP:
+                if (ev.button.which == SDL_TOUCH_MOUSEID || ev.button.button != SDL_BUTTON_LEFT || !mouseDown_) break;
+                mouseDown_ = false;
+                pointer(PointerEvent::Type::Up,
+                        WindowToReference(static_cast<float>(ev.button.x), static_cast<float>(ev.button.y)));
+                break;
+            case SDL_FINGERDOWN:
+            case SDL_FINGERMOTION:
+            case SDL_FINGERUP: {
+                // Finger positions are fractions of the window.
+                const Vector2 pos = WindowToReference(ev.tfinger.x * static_cast<float>(winW),
+                                                      ev.tfinger.y * static_cast<float>(winH));
+                const long long id = static_cast<long long>(ev.tfinger.fingerId);
+                if (ev.type == SDL_FINGERDOWN) {
+                    if (finger_ >= 0 || mouseDown_) break;
+                    finger_ = id < 0 ? 0 : id;
+                    pointer(PointerEvent::Type::Down, pos);
+                } else if (finger_ == (id < 0 ? 0 : id)) {
+                    if (ev.type == SDL_FINGERMOTION) {
+                        pointer(PointerEvent::Type::Move, pos);
+                    } else {
+                        finger_ = -1;
+                        pointer(PointerEvent::Type::Up, pos);
+                    }
+                }
+                break;
+            }
+            case SDL_KEYDOWN:
+            case SDL_KEYUP: {
+                const bool down = ev.type == SDL_KEYDOWN;
+                const SDL_Keycode k = ev.key.keysym.sym;
+                KeyCode code;
+                if (k == SDLK_ESCAPE || k == SDLK_AC_BACK)
+                    code = KeyCode::Escape;
+                else if (k == SDLK_RETURN || k == SDLK_KP_ENTER)
+                    code = KeyCode::Return;
+                else if (k == SDLK_BACKSPACE)
+                    code = KeyCode::Backspace;
+                else if (k == SDLK_SPACE)
+                    code = KeyCode::Space;
+                else
+                    break;
+                // Holding Backspace keeps deleting; other keys act once per press.
+                if (down && ev.key.repeat && code != KeyCode::Backspace) break;
+                Input::QueueKey(code, down);
+                break;
+            }
+            case SDL_TEXTINPUT:
+                Input::QueueText(ev.text.text);
+                break;
+            default:
+                break;
+        }
+    }
+    return !closeRequested_;
+}
+
+double SdlPlatform::Now() {
+    return static_cast<double>(SDL_GetPerformanceCounter() - counterStart_) / counterFrequency_;
+}
+
+void SdlPlatform::Render() {
+    SDL_GL_MakeCurrent(window_, glContext_);
+    // The frame drawn last time is shown now, and this one is only sent off: the driver
+    // finishes it while the game works out the next frame (a software renderer draws on
+    // its own threads, and so does any GPU), instead of the game waiting for every
+    // picture before it goes on.
+    if (framePending_) SDL_GL_SwapWindow(window_);
+    int dw = 1, dh = 1;
+    SDL_GL_GetDrawableSize(window_, &dw, &dh);
+    int x, y, w, h;
+    Letterbox(dw, dh, &x, &y, &w, &h);
+    renderer_->RenderFrame(dw, dh, x, y, w, h, Time::unscaledDeltaTime());
+    glFlush();
+    framePending_ = true;
+}
+
+AudioDevice& SdlPlatform::audio() {
+    if (audio_) return *audio_;
+    return NullAudioDevice::Fallback();
+}
+
+bool SdlPlatform::ReadPixels(Image8* out) {
+    SDL_GL_MakeCurrent(window_, glContext_);
+    return renderer_->ReadPixels(out);
+}
+
+bool SdlPlatform::SaveScreenshot(const std::string& path) {
+    Image8 img;
+    if (!ReadPixels(&img)) {
+        LogError("screenshot " + path + ": nothing has been drawn yet");
+        return false;
+    }
+    std::string error;
+    if (!PngFile::Write(path, img, &error)) {
+        LogError("screenshot " + error);
+        return false;
+    }
+    LogInfo("screenshot written to " + path);
+    return true;
+}
+
+}  // namespace engine

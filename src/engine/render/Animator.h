@@ -1,0 +1,85 @@
+#pragma once
+// An animation controller: named bool and int parameters that the game writes, and the
+// clips they select, which move parts of the model.
+//
+//   animator->AddState("ActionState", 1, runClip);   // plays while ActionState == 1
+//   animator->AddState("Fire", true, fireClip);      // plays while Fire is true
+//   animator->SetDefaultClip(idleClip);              // when no state matches
+//
+// The first state added whose condition holds plays; a change of clip blends from the
+// old pose into the new one over `crossFade` seconds and starts the new clip from its
+// beginning (a looping clip at a point of its own, so that copies of a model started
+// together do not move in step). The renderer advances every animator by the frame time (Advance) and so
+// drives the poses; without a window nothing moves, since nothing shows (the game reads
+// parameters, never poses).
+#include <map>
+#include <string>
+#include <vector>
+
+#include "engine/render/AnimationClip.h"
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+
+namespace engine {
+
+class Transform;
+
+class Animator : public Component {
+public:
+    void SetBool(const std::string& name, bool value) { bools_[name] = value; }
+    bool GetBool(const std::string& name) const {
+        auto it = bools_.find(name);
+        return it != bools_.end() && it->second;
+    }
+    void SetInteger(const std::string& name, int value) { ints_[name] = value; }
+    int GetInteger(const std::string& name) const {
+        auto it = ints_.find(name);
+        return it == ints_.end() ? 0 : it->second;
+    }
+    bool HasParameter(const std::string& name) const { return bools_.count(name) || ints_.count(name); }
+
+    void AddState(const std::string& parameter, int value, AnimationClipPtr clip);
+    void AddState(const std::string& parameter, bool value, AnimationClipPtr clip);
+    void SetDefaultClip(AnimationClipPtr clip) { defaultClip_ = std::move(clip); }
+    float crossFade = 0.15f;
+
+    // The clip playing after the last Advance.
+    const AnimationClip* currentClip() const { return current_.get(); }
+
+    // Seconds this controller has been animated.
+    float clock() const { return clock_; }
+    // Moves the clock on and poses the parts.
+    void Advance(float dt);
+
+private:
+    struct State {
+        std::string parameter;
+        bool isBool = false;
+        int value = 0;
+        AnimationClipPtr clip;
+    };
+    // A part that some clip moves, with the pose it had when first found.
+    struct Binding {
+        std::string path;
+        Ref<Transform> transform;
+        Vector3 restPosition{0};
+        Quaternion restRotation{1, 0, 0, 0};
+        Vector3 restScale{1};
+        int currentTrack = -1, previousTrack = -1;  // the tracks of the two clips that move it
+    };
+    const AnimationClipPtr& Selected() const;
+    void Bind(const std::string& path);
+    static int TrackOf(const AnimationClip* clip, const std::string& path);  // -1: none
+
+    std::map<std::string, bool> bools_;
+    std::map<std::string, int> ints_;
+    float clock_ = 0;
+
+    std::vector<State> states_;
+    AnimationClipPtr defaultClip_;
+    AnimationClipPtr current_, previous_;
+    float currentStart_ = 0, previousStart_ = 0, fadeStart_ = -1e9f;
+    std::vector<Binding> bindings_;
+};
+
+}  // namespace engine

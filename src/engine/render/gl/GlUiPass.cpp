@@ -1,0 +1,301 @@
+#include "engine/render/gl/GlUiPass.h"
+
+#include <epoxy/gl.h>
+
+#include <algorithm>
+#include <cmath>
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "engine/ui/Canvas.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/render/gl/FontAtlas.h"
+#include "engine/core/GameObject.h"
+#include "engine/render/gl/GlProgram.h"
+#include "engine/render/gl/GlTextureCache.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/InputField.h"
+#include "engine/ui/RawImage.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "engine/core/Time.h"
+
+namespace engine {
+
+namespace {
+
+const char* kUiVS = R"(#version 330 core
+layout(location = 0) in vec3 aPos;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColor;
+uniform mat4 uMVP;
+out vec2 vUv;
+out vec4 vColor;
+void main() {
+    vUv = aUv;
+    vColor = aColor;
+    gl_Position = uMVP * vec4(aPos, 1.0);
+}
+)";
+
+const char* kUiFS = R"(#version 330 core
+in vec2 vUv;
+in vec4 vColor;
+uniform sampler2D uTex;
+uniform int uMode;
+out vec4 fragColor;
+void main() {
+    vec4 t = texture(uTex, vUv);
+    fragColor = uMode == 1 ? vec4(vColor.rgb, vColor.a * t.r) : vColor * t;
+}
+)";
+
+constexpr int kModeRgba = 0;
+constexpr int kModeAlpha = 1;
+
+// The point where a ray from the rectangle's centre at `deg` (counter-clockwise from +x)
+// leaves the unit square.
+Vector2 SquareEdge(float deg) {
+    const float a = glm::radians(deg);
+    const Vector2 d(std::cos(a), std::sin(a));
+    const float t = 0.5f / std::max(std::abs(d.x), std::abs(d.y));
+    return Vector2(0.5f) + d * t;
+}
+
+}  // namespace
+
+GlUiPass::GlUiPass(GlTextureCache& textures, FontAtlas& fonts) : textures_(textures), fonts_(fonts) {}
+
+GlUiPass::~GlUiPass() {
+    delete program_;
+    glDeleteVertexArrays(1, &vao_);
+    glDeleteBuffers(1, &vbo_);
+}
+
+bool GlUiPass::Init(std::string* error) {
+    program_ = new GlProgram();
+    if (!program_->Build(kUiVS, kUiFS, error)) return false;
+    program_->Use();
+    program_->Set("uTex", 0);
+    glGenVertexArrays(1, &vao_);
+    glGenBuffers(1, &vbo_);
+    glBindVertexArray(vao_);
+    glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+    constexpr GLsizei stride = sizeof(Vertex);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, x)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, u)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, r)));
+    glBindVertexArray(0);
+    return true;
+}
+
+int GlUiPass::RasterSize(int fontSize, float scale) {
+    int p = static_cast<int>(std::lround(static_cast<float>(fontSize) * std::max(scale, 0.0f)));
+    p = std::max(p, 6);
+    // Coarser steps for larger sizes: a punch-scale tween meets a handful of sizes.
+    if (p > 24) p = (p + 2) / 4 * 4;
+    if (p > 64) p = (p + 4) / 8 * 8;
+    return std::min(p, 200);
+}
+
+void GlUiPass::Flush() {
+    if (batch_.empty()) return;
+    glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+    const size_t bytes = batch_.size() * sizeof(Vertex);
+    if (bytes > capacity_) {
+        capacity_ = std::max(bytes, capacity_ * 2);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(capacity_), nullptr, GL_STREAM_DRAW);
+    }
+    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), batch_.data());
+    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(batch_.size()));
+    ++drawCalls_;
+    batch_.clear();
+}
+
+void GlUiPass::SetState(unsigned texture, int mode, bool world) {
+    if (started_ && texture == texture_ && mode == mode_ && world == world_) return;
+    Flush();
+    if (!started_ || world != world_) {
+        program_->Set("uMVP", world ? worldMatrix_ : overlayMatrix_);
+        if (world) {
+            // World-space UI hides behind the field's solid things but writes no depth.
+            glEnable(GL_DEPTH_TEST);
+            glDepthFunc(GL_LEQUAL);
+        } else {
+            glDisable(GL_DEPTH_TEST);
+        }
+    }
+    if (!started_ || mode != mode_) program_->Set("uMode", mode);
+    if (!started_ || texture != texture_) glBindTexture(GL_TEXTURE_2D, texture);
+    texture_ = texture;
+    mode_ = mode;
+    world_ = world;
+    started_ = true;
+}
+
+void GlUiPass::Quad(const glm::mat4& m, const Rect& r, float u0, float v0, float u1, float v1, const Color& c) {
+    const glm::vec4 p[4] = {m * glm::vec4(r.xMin(), r.yMin(), 0, 1), m * glm::vec4(r.xMax(), r.yMin(), 0, 1),
+                            m * glm::vec4(r.xMax(), r.yMax(), 0, 1), m * glm::vec4(r.xMin(), r.yMax(), 0, 1)};
+    const float uv[4][2] = {{u0, v0}, {u1, v0}, {u1, v1}, {u0, v1}};
+    for (int k : {0, 1, 2, 0, 2, 3})
+        batch_.push_back(Vertex{p[k].x, p[k].y, p[k].z, uv[k][0], uv[k][1], c.r, c.g, c.b, c.a});
+    ++quads_;
+}
+
+void GlUiPass::Fan(const glm::mat4& m, const Rect& r, const std::vector<Vector2>& uvs, const Color& c) {
+    auto vert = [&](const Vector2& uv) {
+        const glm::vec4 p = m * glm::vec4(r.x + uv.x * r.width, r.y + uv.y * r.height, 0, 1);
+        batch_.push_back(Vertex{p.x, p.y, p.z, uv.x, uv.y, c.r, c.g, c.b, c.a});
+    };
+    const Vector2 centre(0.5f, 0.5f);
+    for (size_t i = 0; i + 1 < uvs.size(); ++i) {
+        vert(centre);
+        vert(uvs[i]);
+        vert(uvs[i + 1]);
+    }
+    ++quads_;
+}
+
+void GlUiPass::Draw(int width, int height, const glm::mat4* viewProj) {
+    quads_ = 0;
+    drawCalls_ = 0;
+    started_ = false;
+    batch_.clear();
+    const Vector2 ref = Canvas::ReferenceSize();
+    overlayMatrix_ = glm::ortho(0.0f, ref.x, 0.0f, ref.y, -1000.0f, 1000.0f);
+    worldMatrix_ = viewProj ? *viewProj : glm::mat4(1);
+    const float screenPerRef = static_cast<float>(height) / ref.y;
+    (void)width;
+
+    program_->Use();
+    glActiveTexture(GL_TEXTURE0);
+    glBindVertexArray(vao_);
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glDepthMask(GL_FALSE);
+    glDisable(GL_CULL_FACE);
+
+    std::vector<FontAtlas::Quad> glyphs;
+    const InputField* focused = EventSystem::focusedInputField();
+    for (const Canvas::DrawItem& item : Canvas::CollectDrawList()) {
+        Graphic* g = item.graphic;
+        RectTransform* rt = g ? g->rectTransform() : nullptr;
+        if (!rt) continue;
+        const bool world = !item.overlay();
+        if (world && !viewProj) continue;
+        const Color c = g->DrawColor();
+        if (c.a <= 0.002f) continue;
+        glm::mat4 m = rt->CanvasMatrix();
+        if (world) m = item.rootCanvas->PixelToWorld() * m;
+        Rect r = rt->rect();
+
+        if (auto* img = dynamic_cast<Image*>(g)) {
+            unsigned tex = textures_.white();
+            if (!img->sprite.empty()) {
+                const auto& t = textures_.Get(img->sprite);
+                if (t.id) {
+                    tex = t.id;
+                    if (img->preserveAspect && t.width > 0 && t.height > 0 && r.width > 0 && r.height > 0) {
+                        const float pictureAspect = static_cast<float>(t.width) / static_cast<float>(t.height);
+                        const Vector2 ctr = r.center();
+                        if (r.width / r.height > pictureAspect)
+                            r = Rect(ctr.x - r.height * pictureAspect * 0.5f, r.y, r.height * pictureAspect, r.height);
+                        else
+                            r = Rect(r.x, ctr.y - r.width / pictureAspect * 0.5f, r.width, r.width / pictureAspect);
+                    }
+                }
+            }
+            SetState(tex, kModeRgba, world);
+            const float f = img->fillAmount();
+            if (img->type != Image::Type::Filled || f >= 1) {
+                Quad(m, r, 0, 0, 1, 1, c);
+            } else if (f <= 0) {
+                continue;
+            } else if (img->fillMethod == Image::FillMethod::Horizontal) {
+                const float u0 = img->fillOrigin == Image::kOriginRight ? 1 - f : 0;
+                const float u1 = u0 + f;
+                Quad(m, Rect(r.x + u0 * r.width, r.y, f * r.width, r.height), u0, 0, u1, 1, c);
+            } else if (img->fillMethod == Image::FillMethod::Vertical) {
+                const float v0 = img->fillOrigin == Image::kOriginTop ? 1 - f : 0;
+                const float v1 = v0 + f;
+                Quad(m, Rect(r.x, r.y + v0 * r.height, r.width, f * r.height), 0, v0, 1, v1, c);
+            } else {
+                // Radial: from the origin's direction round by f of a full turn. The
+                // square's corners lie at 45 + 90k degrees; between them its edge is
+                // straight, so the corners and the two ends are all the fan needs.
+                static constexpr float kStart[4] = {-90, 0, 90, 180};
+                const float start = kStart[std::clamp(img->fillOrigin, 0, 3)];
+                const float sweep = f * 360.0f * (img->fillClockwise ? -1.0f : 1.0f);
+                std::vector<Vector2> pts{SquareEdge(start)};
+                const float lo = std::min(start, start + sweep), hi = std::max(start, start + sweep);
+                std::vector<float> corners;
+                for (float a = std::ceil((lo - 45) / 90) * 90 + 45; a < hi; a += 90)
+                    if (a > lo) corners.push_back(a);
+                if (sweep < 0) std::reverse(corners.begin(), corners.end());
+                for (float a : corners) pts.push_back(SquareEdge(a));
+                pts.push_back(SquareEdge(start + sweep));
+                Fan(m, r, pts, c);
+            }
+        } else if (auto* raw = dynamic_cast<RawImage*>(g)) {
+            unsigned tex = textures_.white();
+            if (!raw->texture.empty()) {
+                const auto& t = textures_.Get(raw->texture);
+                if (t.id) tex = t.id;
+            }
+            SetState(tex, kModeRgba, world);
+            const Rect& uv = raw->uvRect;
+            Quad(m, r, uv.xMin(), uv.yMin(), uv.xMax(), uv.yMax(), c);
+        } else if (auto* text = dynamic_cast<Text*>(g)) {
+            if (text->fontSize <= 0) continue;
+            // How many screen pixels one layout pixel of this text covers.
+            float scale = 1;
+            if (!world) scale = screenPerRef * std::max(glm::length(glm::vec3(m[0])), 0.05f);
+            else scale = 1.5f;  // world-space texts: a fixed, slightly generous raster
+            const int raster = RasterSize(text->fontSize, scale);
+            const float toRaster = static_cast<float>(raster) / static_cast<float>(text->fontSize);
+            if (text->outlineWidth > 0 && text->outlineColor.a > 0) {
+                const int outline = std::max(1, static_cast<int>(std::lround(text->outlineWidth * toRaster)));
+                glyphs.clear();
+                fonts_.LayOut(*text, r, raster, outline, glyphs);
+                Color oc = text->outlineColor;
+                oc.a *= c.a;
+                for (const auto& q : glyphs) {
+                    SetState(fonts_.pageTexture(q.page), kModeAlpha, world);
+                    Quad(m, q.rect, q.u0, q.v1, q.u1, q.v0, oc);
+                }
+            }
+            glyphs.clear();
+            fonts_.LayOut(*text, r, raster, 0, glyphs);
+            for (const auto& q : glyphs) {
+                SetState(fonts_.pageTexture(q.page), kModeAlpha, world);
+                // Glyph rows are stored top first: the quad's top takes v0.
+                Quad(m, q.rect, q.u0, q.v1, q.u1, q.v0, c);
+            }
+            // The focused name field shows a blinking caret after its text.
+            if (focused && focused->textComponent.get() == text && std::fmod(Time::timeAsDouble(), 1.0) < 0.5) {
+                float x = r.xMin();
+                float top = r.yMax(), bottom = r.yMin();
+                if (!glyphs.empty()) {
+                    x = glyphs.back().rect.xMax() + text->fontSize * 0.08f;
+                    top = glyphs.back().rect.yMax();
+                    bottom = top - text->fontSize * 1.1f;
+                } else {
+                    const float mid = r.center().y;
+                    top = mid + text->fontSize * 0.55f;
+                    bottom = mid - text->fontSize * 0.55f;
+                }
+                SetState(textures_.white(), kModeRgba, world);
+                Quad(m, Rect(x, bottom, std::max(2.0f, text->fontSize * 0.06f), top - bottom), 0, 0, 1, 1, c);
+            }
+        }
+    }
+    Flush();
+    glBindVertexArray(0);
+    glDisable(GL_DEPTH_TEST);
+    glDepthMask(GL_TRUE);
+}
+
+}  // namespace engine

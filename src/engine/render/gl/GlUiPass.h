@@ -1,0 +1,70 @@
+#pragma once
+// The UI part of a frame: every graphic of Canvas::CollectDrawList, back to front.
+// Overlay canvases are drawn on the 1080 x 1920 reference layout (the frame's picture
+// is that layout scaled); world-space canvases are drawn in the 3D view through the
+// camera and depth-tested against the field. Needs a current GL context.
+//
+//   Image     its sprite (a missing picture: a plain rectangle) tinted by DrawColor;
+//             Filled images show exactly the part Image::IsFilledAt describes, the
+//             radial kind as a fan whose edges run along the rectangle's sides.
+//   RawImage  its texture's uvRect part.
+//   Text      glyphs from the font atlas, rasterised at the size they appear on screen
+//             (rounded to a few steps, so a scale tween does not rasterise every
+//             frame), outline first.
+#include <string>
+#include <vector>
+
+#include "engine/core/Math.h"
+#include "engine/ui/Rect.h"
+
+namespace engine {
+
+class FontAtlas;
+class GlProgram;
+class GlTextureCache;
+
+class GlUiPass {
+public:
+    GlUiPass(GlTextureCache& textures, FontAtlas& fonts);
+    ~GlUiPass();
+    GlUiPass(const GlUiPass&) = delete;
+    GlUiPass& operator=(const GlUiPass&) = delete;
+
+    bool Init(std::string* error);
+    // Draws into the bound framebuffer of width x height pixels. Without a camera
+    // (viewProj null) world-space canvases are skipped.
+    void Draw(int width, int height, const glm::mat4* viewProj);
+
+    int quadsDrawn() const { return quads_; }
+    int drawCalls() const { return drawCalls_; }
+
+    // The pixel size glyphs are rasterised at for a text of `fontSize` that appears
+    // `scale` screen pixels per layout pixel.
+    static int RasterSize(int fontSize, float scale);
+
+private:
+    struct Vertex {
+        float x, y, z, u, v, r, g, b, a;
+    };
+    void Flush();
+    void SetState(unsigned texture, int mode, bool world);
+    void Quad(const glm::mat4& m, const Rect& r, float u0, float v0, float u1, float v1, const Color& c);
+    void Fan(const glm::mat4& m, const Rect& r, const std::vector<Vector2>& uvs, const Color& c);
+
+    GlTextureCache& textures_;
+    FontAtlas& fonts_;
+    GlProgram* program_ = nullptr;
+    unsigned vao_ = 0, vbo_ = 0;
+    size_t capacity_ = 0;
+    std::vector<Vertex> batch_;
+    unsigned texture_ = 0;
+    int mode_ = 0;
+    bool world_ = false;
+    bool started_ = false;
+    glm::mat4 overlayMatrix_{1};
+    glm::mat4 worldMatrix_{1};
+    int quads_ = 0;
+    int drawCalls_ = 0;
+};
+
+}  // namespace engine
