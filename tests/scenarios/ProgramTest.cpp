@@ -71,15 +71,77 @@ TEST_F(ProgramTest, WithoutADisplayItSaysSoOnceAndRunsHeadless) {
     EXPECT_NE(o.out.find("scene \"QuillmarScene\" loaded"), std::string::npos);
 }
 
-TEST_F(ProgramTest, BadOptionsGetUsageAndCodeTwo) {
-    for (const char* args : {"--bogus", "--frames abc", "--matches 0"}) {
-        const Outcome o = RunProgram(args);
-        EXPECT_EQ(o.code, 2) << args;
-        EXPECT_NE(o.out.find("Usage"), std::string::npos) << args;
+TEST_F(ProgramTest, BadOptionsGetOneLineNamingTheOptionAndCodeTwo) {
+    struct Case {
+        const char* args;
+        const char* says;  // besides "see --help"
+    };
+    const Case cases[] = {
+        {"--bogus", "--bogus"},
+        {"--frames abc", "--frames \"abc\": expected a whole number from 1 to"},
+        {"--frames 9223372036854775808", "--frames \"9223372036854775808\""},
+        {"--matches 0 --autoplay", "--matches \"0\": expected a whole number from 1 to 1000000"},
+        {"--seed -1", "--seed \"-1\": expected a whole number from 0 to 18446744073709551615"},
+        {"--seed 18446744073709551616", "--seed \"18446744073709551616\""},
+        {"--seconds nan", "--seconds \"nan\": expected a number above 0"},
+        {"--seconds inf", "--seconds \"inf\""},
+        {"--seconds 0", "--seconds \"0\""},
+        {"--fps -3", "--fps \"-3\": expected a whole number from 0 (no cap) to 1000"},
+        {"--save-dir ''", "--save-dir \"\": expected a path"},
+        {"--assets ''", "--assets \"\": expected a path"},
+        {"--screenshot ''", "--screenshot \"\": expected a path"},
+        {"--matches 3", "--matches needs --autoplay"},
+        {"--headless --screenshot shot.png", "--screenshot needs a window"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args);
+        // The save folder must stay untouched: the options are refused before anything runs.
+        const Outcome o = RunProgram(c.args, "XDG_DATA_HOME=" + (dir / "data").string() + " ");
+        EXPECT_EQ(o.code, 2);
+        EXPECT_NE(o.out.find(c.says), std::string::npos) << o.out;
+        EXPECT_NE(o.out.find("; see --help\n"), std::string::npos) << o.out;
+        EXPECT_EQ(std::count(o.out.begin(), o.out.end(), '\n'), 1) << o.out;
+        EXPECT_FALSE(std::filesystem::exists(dir / "data"));
     }
     const Outcome help = RunProgram("--help");
     EXPECT_EQ(help.code, 0);
     EXPECT_NE(help.out.find("--autoplay"), std::string::npos);
+    EXPECT_NE(help.out.find("--fps"), std::string::npos);
+}
+
+TEST_F(ProgramTest, ASaveFolderThatCannotBeUsedExitsFourNamingIt) {
+    std::ofstream(dir / "a-file") << "not a folder";
+    struct Case {
+        std::string env, saveDir;
+        const char* says;
+    };
+    const Case cases[] = {
+        {"", (dir / "a-file").string(), "Not a directory"},
+        {"", (dir / "a-file/save").string(), "Not a directory"},
+        // A disk that takes no more bytes: the probe write fails as a full disk would.
+        {"ulimit -f 0; trap '' XFSZ; exec ", (dir / "full").string(), "File too large"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.saveDir);
+        const std::string cmd = "--headless --frames 5 --save-dir " + c.saveDir;
+        const Outcome o = c.env.empty() ? RunProgram(cmd) : RunProgram(cmd + "\"", "bash -c \"" + c.env);
+        EXPECT_EQ(o.code, 4) << o.out;
+        EXPECT_NE(o.out.find("cannot use the save folder"), std::string::npos) << o.out;
+        EXPECT_NE(o.out.find(c.says), std::string::npos) << o.out;
+    }
+}
+
+TEST_F(ProgramTest, CountersAtTheIntLimitsStopThereAfterMatches) {
+    std::filesystem::create_directories(dir);
+    std::ofstream(dir / "QuillmarSave")
+        << R"({"mGold":2147483647,"mTrophy":0,"myPlayerName":"Player","ArrShopEnemy":[3],"myStarNumLv":0,)"
+           R"("myStarPowerLv":0,"Level":2147483647,"mPowerWave":-2147483648})";
+    const Outcome o = RunProgram("--headless --autoplay --quiet --matches 2 --seed 5 --save-dir " + dir.string());
+    EXPECT_EQ(o.code, 0) << o.out;
+    std::ifstream rec(dir / "QuillmarSave");
+    std::string text((std::istreambuf_iterator<char>(rec)), std::istreambuf_iterator<char>());
+    EXPECT_NE(text.find("\"Level\":2147483647"), std::string::npos) << text;
+    EXPECT_NE(text.find("\"mPowerWave\":0"), std::string::npos) << text;
 }
 
 TEST_F(ProgramTest, AutoplayReportsTheSameMatchForTheSameSeed) {

@@ -174,8 +174,8 @@ void AutoPilot::Finish(GameManager* gm, int outcome) {
     if (static_cast<int>(results_.size()) < matches_ && outcome != 0) {
         // What the result screen does before the next match: count it and reload.
         OnceData* data = OnceData::Instance();
-        data->_SaveData.Level += 1;
-        data->_SaveData.mPowerWave = std::max(0, data->_SaveData.mPowerWave - 1);
+        data->_SaveData.Level = SaturatingAdd(data->_SaveData.Level, 1);
+        data->_SaveData.mPowerWave = std::max(0, SaturatingAdd(data->_SaveData.mPowerWave, -1));
         data->Save();
         SceneManager::LoadScene(kGameScene);
         reloading_ = true;  // until the fresh scene's match manager appears
