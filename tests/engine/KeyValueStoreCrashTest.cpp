@@ -13,6 +13,7 @@
 #include <string>
 
 #include "engine/io/KeyValueStore.h"
+#include "TestFolders.h"
 
 namespace fs = std::filesystem;
 using engine::KeyValueStore;
@@ -38,9 +39,8 @@ long Seq(const std::string& text) {
 }
 
 TEST(KeyValueStoreCrashTest, KilledWritesNeverTearOrLoseACompletedRecord) {
-    std::string tmpl = (fs::temp_directory_path() / "quillmar-crash-XXXXXX").string();
-    ASSERT_TRUE(::mkdtemp(tmpl.data()));
-    const fs::path folder = tmpl;
+    testing_support::TempFolder temp("quillmar-crash");
+    const fs::path folder = temp.path();
     KeyValueStore(folder).Set("QuillmarSave", Record(0));
     long last = 0;  // the newest record whose write completed
     std::mt19937 rng(20261223);
@@ -89,7 +89,6 @@ TEST(KeyValueStoreCrashTest, KilledWritesNeverTearOrLoseACompletedRecord) {
     }
     // The kills really did land between writes' starts and ends, not only in between.
     EXPECT_GT(killedMidWrite, 0);
-    fs::remove_all(folder);
 }
 
 }  // namespace

@@ -16,17 +16,12 @@
 #include <string>
 
 #include "engine/io/StoreError.h"
+#include "TestFolders.h"
 
 namespace fs = std::filesystem;
 using engine::KeyValueStore;
 
 namespace {
-
-fs::path MakeTempDir() {
-    std::string tmpl = (fs::temp_directory_path() / "quillmar-kvs-XXXXXX").string();
-    if (!::mkdtemp(tmpl.data())) throw std::runtime_error("mkdtemp failed");
-    return tmpl;
-}
 
 std::set<std::string> Listing(const fs::path& dir) {
     std::set<std::string> names;
@@ -60,10 +55,10 @@ private:
 class KeyValueStoreTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        root = MakeTempDir();
+        root = temp.path();
         folder = root / "data" / "quillmar";
     }
-    void TearDown() override { fs::remove_all(root); }
+    testing_support::TempFolder temp{"quillmar-kvs"};
     fs::path root, folder;
 };
 

@@ -10,6 +10,8 @@
 #include <sstream>
 #include <string>
 
+#include "TestFolders.h"
+
 namespace {
 
 struct Outcome {
@@ -33,12 +35,7 @@ Outcome RunProgram(const std::string& args, const std::string& env = "") {
 
 class ProgramTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        std::string tmpl = (std::filesystem::temp_directory_path() / "quillmar-prog-XXXXXX").string();
-        ASSERT_TRUE(::mkdtemp(tmpl.data()));
-        dir = tmpl;
-    }
-    void TearDown() override { std::filesystem::remove_all(dir); }
+    void SetUp() override { dir = temp.path(); }
     void WriteRecord(const std::filesystem::path& folder, int level) {
         std::filesystem::create_directories(folder);
         std::ofstream(folder / "QuillmarSave")
@@ -52,6 +49,7 @@ protected:
             if (!line.empty() && line[0] == '{') json += line + "\n";
         return json;
     }
+    testing_support::TempFolder temp{"quillmar-prog"};
     std::filesystem::path dir;
 };
 

@@ -232,7 +232,7 @@ TEST_F(OnceDataTest, ASecondInitAfterASceneReloadChangesNothing) {
     engine::SceneManager::Register("OnceDataTestScene", [] {});
     engine::SceneManager::LoadSceneNow("OnceDataTestScene");
     // With the tables gone, a second reading would throw.
-    engine::Resources::SetRoot(base / "no-assets");
+    assets.Set(base / "no-assets");
     store->Set("QuillmarSave", "{}");
 
     ASSERT_EQ(OnceData::Instance(), data);
