@@ -4,14 +4,15 @@
 //
 //   ./quillmar_bench --benchmark_filter=Soak
 //
-// Reports the resident and peak memory (MB) after 10, 100 and 1,000 matches, and the
-// growth from 10 to 1,000.
+// Reports the resident and peak memory (MB) after 10, 100, 500 and 1,000 matches, and
+// the growth from 10 to 1,000.
 #include <benchmark/benchmark.h>
 
 #include <fstream>
 #include <iostream>
 #include <memory>
 #include <sstream>
+#include <streambuf>
 #include <string>
 
 #include "engine/core/Engine.h"
@@ -30,6 +31,13 @@
 using namespace engine;
 
 namespace {
+
+// Swallows the pilot's lines without keeping them.
+class NullBuffer : public std::streambuf {
+protected:
+    int overflow(int c) override { return c == traits_type::eof() ? 0 : c; }
+    std::streamsize xsputn(const char*, std::streamsize n) override { return n; }
+};
 
 // Resident ("VmRSS") or peak resident ("VmHWM") memory of this process, in MB.
 double MemoryMb(const char* field) {
@@ -63,22 +71,22 @@ void BM_SoakThousandMatches(benchmark::State& state) {
         SceneManager::LoadSceneNow(game::kStartupScene);
 
         // The pilot prints a line per match; the soak keeps them out of the report.
-        std::ostringstream discard;
-        std::streambuf* out = std::cout.rdbuf(discard.rdbuf());
+        NullBuffer discard;
+        std::streambuf* out = std::cout.rdbuf(&discard);
         game::AutoPilot* pilot = game::AutoPilot::Install(1000, false);
         size_t next = 0;
-        const size_t marks[] = {10, 100, 1000};
+        const size_t marks[] = {10, 100, 500, 1000};
+        constexpr size_t kMarks = sizeof marks / sizeof marks[0];
         while (!pilot->finished()) {
             platform.PollEvents();
             platform.Advance(Time::kFixedDeltaTime);
             Engine::Get().Frame(Time::kFixedDeltaTime);
-            if (next < 3 && pilot->results().size() >= marks[next]) {
+            if (next < kMarks && pilot->results().size() >= marks[next]) {
                 const std::string n = std::to_string(marks[next]);
                 state.counters["rss_mb_" + n] = MemoryMb("VmRSS");
                 state.counters["peak_mb_" + n] = MemoryMb("VmHWM");
                 ++next;
             }
-            if (discard.tellp() > (1 << 20)) discard.str("");
         }
         std::cout.rdbuf(out);
         state.counters["growth_mb_10_to_1000"] = state.counters["rss_mb_1000"] - state.counters["rss_mb_10"];

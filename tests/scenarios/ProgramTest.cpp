@@ -54,7 +54,10 @@ protected:
 };
 
 TEST_F(ProgramTest, HeadlessStartUpLoadsTheGameSceneAfterTwoSeconds) {
+    // Left by a game killed mid-write (no process has that id).
+    std::ofstream(dir / ".QuillmarSave.tmp-999999999") << "{\"mGo";
     const Outcome o = RunProgram("--headless --seconds 3 --save-dir " + dir.string());
+    EXPECT_FALSE(std::filesystem::exists(dir / ".QuillmarSave.tmp-999999999"));
     EXPECT_EQ(o.code, 0) << o.out;
     EXPECT_NE(o.out.find("loading \"QuillmarScene\" after 2.02 s"), std::string::npos) << o.out;
     EXPECT_NE(o.out.find("scene \"QuillmarScene\" loaded"), std::string::npos);
@@ -167,19 +170,38 @@ TEST_F(ProgramTest, SeveralMatchesEndWithASummary) {
     EXPECT_NE(text.find("\"Level\":5"), std::string::npos) << text;
 }
 
-TEST_F(ProgramTest, BrokenTableStopsStartUpNamingItAndKeepsTheSave) {
-    // A copy of the shipped assets with one table broken.
-    const auto assets = dir / "assets";
-    std::filesystem::copy(QUILLMAR_SOURCE_ASSETS, assets, std::filesystem::copy_options::recursive);
-    std::ofstream(assets / "Quillmar/Config/ShopDate.json") << "[{\"ShopName\": ";
-    WriteRecord(dir / "save", 4);
-    const Outcome o = RunProgram("--headless --seconds 3 --assets " + assets.string() + " --save-dir " +
-                                 (dir / "save").string());
-    EXPECT_EQ(o.code, 3);
-    EXPECT_NE(o.out.find("Quillmar/Config/ShopDate"), std::string::npos) << o.out;
-    std::ifstream rec(dir / "save/QuillmarSave");
-    std::string text((std::istreambuf_iterator<char>(rec)), std::istreambuf_iterator<char>());
-    EXPECT_NE(text.find("\"Level\":4"), std::string::npos);
+TEST_F(ProgramTest, BrokenTablesStopStartUpWithCodeThreeNamingThePlaceAndKeepTheSave) {
+    struct Case {
+        const char* table;
+        const char* text;
+        const char* says;
+    };
+    const Case cases[] = {
+        {"ShopDate", "[{\"ShopName\": ", "Quillmar/Config/ShopDate: not valid JSON"},
+        {"EnemyUpdate", R"([{"Grade":1,"Number":3,"Nmoney":0,"Power":1e999,"Pmoney":0}])",
+         "Quillmar/Config/EnemyUpdate: row 0 field \"Power\" holds 1e999"},
+        {"EnemyUpdate", R"([{"Grade":1,"Number":100000,"Nmoney":0,"Power":1,"Pmoney":0}])",
+         "Quillmar/Config/EnemyUpdate: row 0 field \"Number\" is 100000, outside the allowed range 0 to 500"},
+        // The table of the language not in use is checked as well.
+        {"StageDate", R"([{"name":"a","picture":"p","number":0,"ainumber":"0-2147483647","difficulty":0,"obstacle":-1,"buff":5}])",
+         "Quillmar/Config/StageDate: row 0 field \"ainumber\""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.table);
+        // A copy of the shipped assets with one table broken.
+        const auto assets = dir / "assets";
+        std::filesystem::remove_all(assets);
+        std::filesystem::copy(QUILLMAR_SOURCE_ASSETS, assets, std::filesystem::copy_options::recursive);
+        std::ofstream(assets / "Quillmar/Config" / (std::string(c.table) + ".json")) << c.text;
+        WriteRecord(dir / "save", 4);
+        const Outcome o = RunProgram("--headless --seconds 3 --assets " + assets.string() + " --save-dir " +
+                                     (dir / "save").string());
+        EXPECT_EQ(o.code, 3) << o.out;
+        EXPECT_NE(o.out.find(c.says), std::string::npos) << o.out;
+        std::ifstream rec(dir / "save/QuillmarSave");
+        std::string text((std::istreambuf_iterator<char>(rec)), std::istreambuf_iterator<char>());
+        EXPECT_NE(text.find("\"Level\":4"), std::string::npos);
+    }
 }
 
 }  // namespace
