@@ -40,11 +40,14 @@ if [ "$sanitize" = 1 ]; then
   export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
   export LSAN_OPTIONS=suppressions="$PWD/scripts/lsan.supp":print_suppressions=0
   export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
-  "${display[@]}" ctest --test-dir build-sanitize --output-on-failure -j"$jobs" -E RenderSmoke
-  # Mesa unloads its driver before the leak check runs, so its allocations can't even be
-  # named: the drawing tests run with every check but the leak check.
-  ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 \
-    "${display[@]}" ctest --test-dir build-sanitize --output-on-failure -j"$jobs" -R RenderSmoke
+  window_tests='RenderSmoke|InAWindow'
+  "${display[@]}" ctest --test-dir build-sanitize --output-on-failure -j"$jobs" -E "$window_tests"
+  # Mesa unloads its driver before the leak check runs, which leaves the driver's own
+  # allocations without a name to suppress them by. Loaded from the start, the driver
+  # stays, and the tests that open a window run with the leak check too.
+  dri=$(ls /usr/lib/*/dri/swrast_dri.so 2>/dev/null | head -n 1 || true)
+  "${display[@]}" env LD_PRELOAD="$dri" ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:verify_asan_link_order=0 \
+    ctest --test-dir build-sanitize --output-on-failure -j"$jobs" -R "$window_tests"
 
   # The readers of the save and the tables under libFuzzer, 30 s each, side by side.
   bash scripts/fuzz.sh 30

@@ -4,6 +4,7 @@
 #include <sys/wait.h>
 
 #include <array>
+#include <cstdlib>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -70,6 +71,17 @@ TEST_F(ProgramTest, WithoutADisplayItSaysSoOnceAndRunsHeadless) {
     EXPECT_NE(o.out.find("no display to open"), std::string::npos) << o.out;
     EXPECT_NE(o.out.find("running headless"), std::string::npos);
     EXPECT_NE(o.out.find("scene \"QuillmarScene\" loaded"), std::string::npos);
+}
+
+TEST_F(ProgramTest, InAWindowItRunsCappedAndWritesTheScreenshot) {
+    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display";
+    const Outcome o = RunProgram("--seconds 3 --screenshot " + (dir / "shot.png").string() + " --save-dir " +
+                                 (dir / "save").string());
+    EXPECT_EQ(o.code, 0) << o.out;
+    EXPECT_NE(o.out.find("at most"), std::string::npos) << o.out;  // the frame cap is on
+    EXPECT_GT(std::filesystem::file_size(dir / "shot.png"), 1000u);
+    // No audio device here: one line says so, not the sound library's own page.
+    EXPECT_EQ(o.out.find("ALSA lib"), std::string::npos) << o.out;
 }
 
 TEST_F(ProgramTest, BadOptionsGetOneLineNamingTheOptionAndCodeTwo) {
