@@ -169,13 +169,7 @@ void GlScenePass::UploadInstances() {
     translucentBase_ = instances_.size();
     for (const DrawEntry& e : translucent_) instances_.push_back(MakeInstance(e.model, e.material->color));
     if (instances_.empty()) return;
-    glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
-    const size_t bytes = instances_.size() * sizeof(gl::Instance);
-    if (bytes > instanceCapacity_) {
-        instanceCapacity_ = std::max(bytes, instanceCapacity_ * 2);
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceCapacity_), nullptr, GL_STREAM_DRAW);
-    }
-    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), instances_.data());
+    gl::WriteStreamBuffer(instanceVbo_, instanceCapacity_, instances_.data(), instances_.size() * sizeof(gl::Instance));
 }
 
 // The light and the view, into both lit programs.
@@ -227,13 +221,7 @@ void GlScenePass::DrawRun(const DrawEntry& e, size_t base, size_t n) {
 void GlScenePass::DrawScratch() {
     if (scratch_.empty()) return;
     glBindVertexArray(dynVao_);
-    glBindBuffer(GL_ARRAY_BUFFER, dynVbo_);
-    const size_t bytes = scratch_.size() * sizeof(gl::Vertex);
-    if (bytes > dynCapacity_) {
-        dynCapacity_ = std::max(bytes, dynCapacity_ * 2);
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(dynCapacity_), nullptr, GL_STREAM_DRAW);
-    }
-    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), scratch_.data());
+    gl::WriteStreamBuffer(dynVbo_, dynCapacity_, scratch_.data(), scratch_.size() * sizeof(gl::Vertex));
     glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(scratch_.size()));
     glBindVertexArray(0);
     ++stats_.drawCalls;

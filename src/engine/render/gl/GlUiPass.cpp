@@ -12,6 +12,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/render/gl/GlProgram.h"
 #include "engine/render/gl/GlShaders.h"
+#include "engine/render/gl/GlVertex.h"
 #include "engine/render/gl/GlTextureCache.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Image.h"
@@ -82,13 +83,7 @@ int GlUiPass::RasterSize(int fontSize, float scale) {
 
 void GlUiPass::Flush() {
     if (batch_.empty()) return;
-    glBindBuffer(GL_ARRAY_BUFFER, vbo_);
-    const size_t bytes = batch_.size() * sizeof(Vertex);
-    if (bytes > capacity_) {
-        capacity_ = std::max(bytes, capacity_ * 2);
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(capacity_), nullptr, GL_STREAM_DRAW);
-    }
-    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), batch_.data());
+    gl::WriteStreamBuffer(vbo_, capacity_, batch_.data(), batch_.size() * sizeof(Vertex));
     glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(batch_.size()));
     ++drawCalls_;
     batch_.clear();

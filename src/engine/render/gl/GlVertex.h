@@ -43,6 +43,11 @@ inline Instance MakeInstance(const glm::mat4& model, const Color& c) {
     return in;
 }
 
+// Binds `buffer` as the array buffer and writes `bytes` of `data` at its start; a
+// buffer too small for them (its size in `capacity`) grows to at least twice its size
+// first, so a stream buffer settles at its largest frame's size.
+void WriteStreamBuffer(unsigned buffer, size_t& capacity, const void* data, size_t bytes);
+
 // Points attributes 0-3 of the bound vertex array at the bound array buffer of Vertex.
 void SetVertexLayout();
 // Turns attributes 4-11 of the bound vertex array into per-instance arrays.
