@@ -29,10 +29,6 @@ namespace {
 constexpr int kModeRgba = 0;
 constexpr int kModeAlpha = 1;
 
-// Where a radial fill starts, in degrees counter-clockwise from +x, by fill origin
-// (bottom, right, top, left).
-constexpr float kRadialStart[4] = {-90, 0, 90, 180};
-
 // The point where a ray from the rectangle's centre at `deg` (counter-clockwise from +x)
 // leaves the unit square.
 Vector2 SquareEdge(float deg) {
@@ -200,7 +196,7 @@ void GlUiPass::Draw(int width, int height, const glm::mat4* viewProj) {
                 // Radial: from the origin's direction round by f of a full turn. The
                 // square's corners lie at 45 + 90k degrees; between them its edge is
                 // straight, so the corners and the two ends are all the fan needs.
-                const float start = kRadialStart[std::clamp(img->fillOrigin, 0, 3)];
+                const float start = Image::RadialStartDegrees(img->fillOrigin);
                 const float sweep = f * 360.0f * (img->fillClockwise ? -1.0f : 1.0f);
                 std::vector<Vector2> pts{SquareEdge(start)};
                 const float lo = std::min(start, start + sweep), hi = std::max(start, start + sweep);
