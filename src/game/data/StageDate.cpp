@@ -49,8 +49,7 @@ StageDate StageDate::FromJson(const nlohmann::json& row) {
                                  "\"; a picture name holds only letters, digits, '_' and '-'");
     s.number = JsonField::RequiredInt(row, "number", 0, kMaxTrophy);
     s.ainumber = JsonField::RequiredString(row, "ainumber");
-    int lo = 0, hi = 0;
-    if (!ParseAiNumber(s.ainumber, lo, hi))
+    if (!ParseAiNumber(s.ainumber, s.ainumberLo, s.ainumberHi))
         throw std::runtime_error("field \"ainumber\" is \"" + s.ainumber +
                                  "\", not two integers joined by \"-\" with the lower one first");
     if (hi > kMaxArmy)
