@@ -52,7 +52,7 @@ StageDate StageDate::FromJson(const nlohmann::json& row) {
     if (!ParseAiNumber(s.ainumber, s.ainumberLo, s.ainumberHi))
         throw std::runtime_error("field \"ainumber\" is \"" + s.ainumber +
                                  "\", not two integers joined by \"-\" with the lower one first");
-    if (hi > kMaxArmy)
+    if (s.ainumberHi > kMaxArmy)
         throw std::runtime_error("field \"ainumber\" is \"" + s.ainumber + "\", outside the allowed range 0 to " +
                                  std::to_string(kMaxArmy));
     s.difficulty = JsonField::RequiredInt(row, "difficulty", 0, kMaxIndex);

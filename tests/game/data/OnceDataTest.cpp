@@ -172,7 +172,9 @@ TEST_F(OnceDataTest, BadSavesKeepWhatCanBeReadAndLoseNothing) {
         for (const auto& w : warnings) log += w + "\n";
         EXPECT_NE(log.find(c.logged), std::string::npos) << log;
         // Whatever was stored and could not be used is kept aside, byte for byte.
-        if (c.save) EXPECT_EQ(folder->Get("QuillmarSave.corrupt"), c.save);
+        if (c.save) {
+            EXPECT_EQ(folder->Get("QuillmarSave.corrupt"), c.save);
+        }
         // A backup is never replaced by something that is not newer than it.
         EXPECT_EQ(folder->GetBackup("QuillmarSave"), c.backup);
         switch (c.outcome) {
@@ -191,7 +193,9 @@ TEST_F(OnceDataTest, BadSavesKeepWhatCanBeReadAndLoseNothing) {
             case Fresh:
                 EXPECT_EQ(r.ToJson(), kFirstRun);
                 EXPECT_EQ(folder->Get("QuillmarSave"), kFirstRun);
-                if (c.backup) EXPECT_EQ(folder->Get("QuillmarSave.corrupt.1"), c.backup);
+                if (c.backup) {
+                    EXPECT_EQ(folder->Get("QuillmarSave.corrupt.1"), c.backup);
+                }
                 break;
         }
     }
