@@ -34,8 +34,10 @@ export LIBGL_ALWAYS_SOFTWARE=1
 
 "${display[@]}" ctest --test-dir build --output-on-failure -j"$jobs"
 # A fresh order every run; the seed is printed, so a failing order can be replayed with
-# --gtest_random_seed.
-"${display[@]}" build/quillmar_tests --gtest_shuffle --gtest_brief=1
+# build/quillmar_tests --gtest_shuffle --gtest_random_seed=SEED.
+seed=$((RANDOM % 99999 + 1))
+echo "test: the whole suite in one process, shuffled with seed $seed"
+"${display[@]}" build/quillmar_tests --gtest_shuffle --gtest_random_seed="$seed" --gtest_brief=1
 
 if [ "$sanitize" = 1 ]; then
   bash scripts/build.sh sanitize
