@@ -4,9 +4,10 @@
 //
 //   ./quillmar_bench --benchmark_filter=Soak
 //
-// Reports the resident and peak memory (MB) after 10, 100, 500 and 1,000 matches, and
-// the growth from 10 to 1,000.
+// Reports the resident, peak and heap-in-use memory (MB) after 10, 100, 500 and 1,000
+// matches, and the resident growth from 10 to 1,000.
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 
 #include <fstream>
 #include <iostream>
@@ -85,6 +86,9 @@ void BM_SoakThousandMatches(benchmark::State& state) {
                 const std::string n = std::to_string(marks[next]);
                 state.counters["rss_mb_" + n] = MemoryMb("VmRSS");
                 state.counters["peak_mb_" + n] = MemoryMb("VmHWM");
+                // Bytes the game holds on the heap: growth here is the game's, growth
+                // of the resident size alone is the allocator's.
+                state.counters["heap_mb_" + n] = static_cast<double>(mallinfo2().uordblks) / (1024.0 * 1024.0);
                 ++next;
             }
         }

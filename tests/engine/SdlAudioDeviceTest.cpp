@@ -107,3 +107,15 @@ TEST(SdlAudioDeviceMixTest, OverlappingEffectsStayBelowTheRail) {
     EXPECT_LE(peak, static_cast<int>(SdlAudioDevice::kCeiling * 32768) + 1);
     EXPECT_GT(peak, 16000);  // loud, just not clipped
 }
+
+TEST(NullAudioDeviceTest, KeepsTheRecentClipsNotEveryOneEver) {
+    NullAudioDevice device;
+    AudioClip old("old", "old.wav"), recent("recent", "recent.wav");
+    for (int i = 0; i < 10000; ++i) device.PlayOneShot(old, 1);
+    for (size_t i = 0; i < AudioDevice::kPlayedKept; ++i) device.PlayOneShot(recent, 1);
+    EXPECT_LE(device.played().size(), 2 * AudioDevice::kPlayedKept);
+    ASSERT_GE(device.played().size(), AudioDevice::kPlayedKept);
+    // The last kPlayedKept are all there, in order.
+    for (size_t i = device.played().size() - AudioDevice::kPlayedKept; i < device.played().size(); ++i)
+        EXPECT_EQ(device.played()[i], "recent");
+}

@@ -98,7 +98,7 @@ Mix_Chunk* SdlAudioDevice::ChunkFor(const AudioClip& clip) {
 }
 
 void SdlAudioDevice::PlayOneShot(const AudioClip& clip, float volume) {
-    played_.push_back(clip.name());
+    Remember(played_, clip.name());
     if (!open_) return;
     Mix_Chunk* chunk = ChunkFor(clip);
     if (!chunk) return;
@@ -114,7 +114,7 @@ void SdlAudioDevice::PlayOneShot(const AudioClip& clip, float volume) {
 }
 
 void SdlAudioDevice::PlayMusic(const AudioClip& clip, float volume) {
-    played_.push_back(clip.name());
+    Remember(played_, clip.name());
     musicName_ = clip.name();
     if (!open_) return;
     Mix_Chunk* chunk = ChunkFor(clip);

@@ -38,7 +38,8 @@ public:
     bool isOpen() const { return open_; }
     // Channels sounding now (music included); 0 when closed.
     int playingChannels() const;
-    // Every clip name asked for, in order (also while closed).
+    // The clip names asked for, oldest first (also while closed); the recent ones only,
+    // as for the null device.
     const std::vector<std::string>& played() const { return played_; }
 
     static constexpr int kChannels = 16;
