@@ -64,6 +64,9 @@ int Run(const RunOptions& opt) {
     engine::HostActivity* host = headless ? static_cast<engine::HostActivity*>(&headlessHost) : &desktopHost;
     host->SetVideoAnswer(engine::HostActivity::ParseVideoAnswer(opt.hostVideo).value_or(engine::HostActivity::VideoAnswer::Reward));
     engine::HostActivity::SetCurrent(host);
+    desktopHost.autoClose = opt.autoplay;
+    if (auto* sdl = dynamic_cast<engine::SdlPlatform*>(platform.get()))
+        desktopHost.rumble = [sdl](int ms) { sdl->Rumble(ms); };
     engine::Engine::Get().SetPlatform(platform.get());
 
     game::RegisterScenes();

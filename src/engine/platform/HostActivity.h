@@ -43,8 +43,8 @@ public:
     static const std::string& callbackObject();
     // Sends a callback to that object: logged, and delivered at the start of the next
     // frame (or of the first frame after the next scene load).
-    void SendCallback(const std::string& method, const std::string& argument);
-    void SendCallbackAfterLoad(const std::string& method, const std::string& argument);
+    static void SendCallback(const std::string& method, const std::string& argument);
+    static void SendCallbackAfterLoad(const std::string& method, const std::string& argument);
 
     // The host the game talks to. Never null: until SetCurrent is called (and after
     // SetCurrent(nullptr)) it is a process-wide HeadlessHost. The caller keeps ownership
