@@ -86,6 +86,7 @@ void AutoPilot::FixedUpdate() {
                 matchStart_ = now;
                 nextThrowAt_ = now;
             }
+            // The match runs until the wall's end line; from then on its clock stands.
             CenterWall* wall = CenterWall::Instance;
             if (wall && wall->outcome() != 0) break;
             matchEnd_ = now;
@@ -184,7 +185,9 @@ std::string AutoPilot::ToJson(const Result& r, int index) {
 void AutoPilot::Report(GameManager* gm, int outcome) {
     Result r;
     r.outcome = outcome;
-    r.seconds = playing_ ? (outcome != 0 ? matchEnd_ : Time::time()) - matchStart_ : 0.0f;
+    // From the end of the pairing to the last step of play (the wall's end line, or the
+    // cut): the 2 s before a result shows are not play.
+    r.seconds = playing_ ? matchEnd_ - matchStart_ : 0.0f;
     r.diceMy = gm->statsMy.diceThrown;
     r.diceThen = gm->statsThen.diceThrown;
     r.unitsMy = gm->statsMy.unitsReleased;
@@ -196,6 +199,10 @@ void AutoPilot::Report(GameManager* gm, int outcome) {
     std::cout << ToJson(r, static_cast<int>(results_.size())) << std::endl;
 
     if (static_cast<int>(results_.size()) < matches_ && outcome != 0) return;  // on to the next match
+    Finish();
+}
+
+void AutoPilot::Finish() {
     finished_ = true;
     if (printSummary_) {
         int wins = 0, losses = 0;
@@ -217,6 +224,11 @@ void AutoPilot::Report(GameManager* gm, int outcome) {
 
 void AutoPilot::ReportUnfinished() {
     if (finished_) return;
+    // Cut short on a result screen whose line is out: no match is under way.
+    if (reported_) {
+        Finish();
+        return;
+    }
     if (GameManager* gm = GameManager::Instance) Report(gm, 0);
 }
 

@@ -40,6 +40,7 @@ private:
     void DriveFinger(GameManager* gm);
     Vector3 ChooseTarget(GameManager* gm) const;
     void Report(GameManager* gm, int outcome);
+    void Finish();
     static std::string ToJson(const Result& r, int index);
 
     int matches_ = 1;
