@@ -54,7 +54,9 @@ public:
     // nothing, so the in-memory record, unsaved changes included, stays as it is.
     // Throws ConfigError, with nothing changed, when a table is missing or broken or a
     // value lies outside its range (the row types list the ranges); the program prints it
-    // and exits. Throws engine::StoreError when the store cannot be read or written.
+    // and exits. After the first successful read it starts the short-video wrapper
+    // (ByteManager::Init). Throws engine::StoreError when the store cannot be read or
+    // written.
     void Init();
 
     // Snaps mTrophy to a whole number (halves to even: 2.5 -> 2, 3.5 -> 4), clamps

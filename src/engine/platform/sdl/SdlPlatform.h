@@ -21,6 +21,7 @@
 #include "engine/platform/Platform.h"
 
 struct SDL_Window;
+struct _SDL_Haptic;
 
 namespace engine {
 
@@ -58,6 +59,9 @@ public:
     // The scene as it stands, drawn again off screen at the size of the last frame's
     // letterboxed 9:16 box, top row first. False before the first frame.
     bool ReadPixels(Image8* out);
+    // A rumble of `milliseconds` on the first haptic device, where the machine has one;
+    // nothing otherwise.
+    void Rumble(int milliseconds);
     // Makes the next PollEvents return false (the game asked to quit).
     void RequestClose() { closeRequested_ = true; }
 
@@ -83,6 +87,8 @@ private:
     long long finger_ = -1;  // the SDL finger id acting as the pointer, -1: none
     bool textInputOn_ = false;
     FramePacer pacer_;
+    _SDL_Haptic* haptic_ = nullptr;
+    bool hapticTried_ = false;
     unsigned long long counterStart_ = 0;
     double counterFrequency_ = 1;
 };
