@@ -23,6 +23,7 @@
 #include "engine/core/Time.h"
 #include "engine/io/KeyValueStore.h"
 #include "engine/platform/HostActivity.h"
+#include "engine/platform/headless/HeadlessHost.h"
 #include "engine/platform/headless/HeadlessPlatform.h"
 #include "game/ai/AutoPilot.h"
 #include "game/data/OnceData.h"

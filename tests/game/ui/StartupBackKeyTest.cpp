@@ -4,6 +4,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/SceneManager.h"
 #include "engine/platform/HostActivity.h"
+#include "engine/platform/headless/HeadlessHost.h"
 #include "engine/platform/Input.h"
 #include "engine/platform/headless/HeadlessPlatform.h"
 #include "game/scenes/Scenes.h"
