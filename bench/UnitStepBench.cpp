@@ -12,7 +12,8 @@
 //     raw_ms     an independent raw Bullet program: its own btDiscreteDynamicsWorld with a
 //                copy of every body of the game's world as it stands when timing starts
 //                (shapes, poses, velocities, masses, damping, materials, constraints,
-//                flags, collision filters, the same pair filter and material mixing),
+//                flags, collision filters, the same pair filter, material mixing and
+//                capsule-box contacts),
 //                stepped the way the game moves those bodies: every unit is set forward
 //                toward the wall by its speed each step (a teleport, as the game's
 //                steering is), shoved back out of the wall's band and speed-capped as the
@@ -198,6 +199,9 @@ public:
         world_.setGravity(game.world.getGravity());
         world_.getPairCache()->setOverlapFilterCallback(&filter_);
         world_.setForceUpdateAllAabbs(false);
+        // The game's own collision pairs, so both worlds work out the same contacts.
+        dispatcher_.registerCollisionCreateFunc(CAPSULE_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE, &capsuleBox_);
+        dispatcher_.registerCollisionCreateFunc(BOX_SHAPE_PROXYTYPE, CAPSULE_SHAPE_PROXYTYPE, &boxCapsule_);
         for (engine::PhysicsBody* e : game.bodies) {
             btRigidBody* body = Copy(*e->body);
             if (e->object->GetComponent<CenterWall>()) wall_ = body;
@@ -238,6 +242,7 @@ public:
     }
 
     size_t units() const { return units_.size(); }
+    btDiscreteDynamicsWorld& world() { return world_; }
 
 private:
     static btCollisionShape* CopyShape(const btCollisionShape* s) {
@@ -288,6 +293,9 @@ private:
     }
 
     btDefaultCollisionConfiguration config_;
+    btGjkEpaPenetrationDepthSolver penetration_;
+    engine::CapsuleBoxAlgorithm::CreateFunc capsuleBox_{&penetration_, false};
+    engine::CapsuleBoxAlgorithm::CreateFunc boxCapsule_{&penetration_, true};
     btCollisionDispatcher dispatcher_{&config_};
     btDbvtBroadphase broadphase_;
     btSequentialImpulseConstraintSolver solver_;
@@ -337,6 +345,20 @@ void UnitStep(benchmark::State& state) {
             raws.push_back(Seconds(r1 - g1) / kStepsPerBlock * 1e3);
             bullet.push_back(Seconds(tick.total) / std::max(1, tick.ticks) * 1e3);
         }
+    }
+    {
+        auto stats = [](btDiscreteDynamicsWorld& w, const char* name) {
+            int pts = 0, touching = 0;
+            btDispatcher* d = w.getDispatcher();
+            for (int i = 0; i < d->getNumManifolds(); ++i) {
+                pts += d->getManifoldByIndexInternal(i)->getNumContacts();
+                touching += d->getManifoldByIndexInternal(i)->getNumContacts() > 0;
+            }
+            std::fprintf(stderr, "%s: objects %d pairs %d manifolds %d touching %d points %d\n", name, w.getNumCollisionObjects(),
+                         w.getPairCache()->getNumOverlappingPairs(), d->getNumManifolds(), touching, pts);
+        };
+        stats(physics.world, "game");
+        stats(raw->world(), "raw");
     }
     physics.world.setInternalTickCallback(nullptr, nullptr, true);
     physics.world.setInternalTickCallback(nullptr, nullptr, false);

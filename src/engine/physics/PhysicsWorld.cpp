@@ -133,6 +133,8 @@ PhysicsWorld::Impl::Impl() {
     gCalculateCombinedFrictionCallback = &AverageFriction;
     gCalculateCombinedRestitutionCallback = &AverageRestitution;
     gCalculateCombinedRollingFrictionCallback = &AverageRollingFriction;
+    dispatcher.registerCollisionCreateFunc(CAPSULE_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE, &capsuleBox);
+    dispatcher.registerCollisionCreateFunc(BOX_SHAPE_PROXYTYPE, CAPSULE_SHAPE_PROXYTYPE, &boxCapsule);
     world.setGravity(btVector3(0, btScalar(-9.81), 0));
     world.getPairCache()->setOverlapFilterCallback(&filter);
     // Bounding boxes are refreshed for moving bodies only; a static collider moved by

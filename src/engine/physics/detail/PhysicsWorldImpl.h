@@ -3,9 +3,12 @@
 // it. Private to PhysicsWorld.cpp, Rigidbody.cpp and Collider.cpp.
 #include <btBulletDynamicsCommon.h>
 
+#include <BulletCollision/NarrowPhaseCollision/btGjkEpaPenetrationDepthSolver.h>
+
 #include <vector>
 
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/detail/CapsuleBoxAlgorithm.h"
 
 namespace engine {
 
@@ -103,6 +106,9 @@ struct PhysicsWorld::Impl {
     static btTransform BodyPose(const PhysicsBody* e);
 
     btDefaultCollisionConfiguration config;
+    btGjkEpaPenetrationDepthSolver penetration;
+    CapsuleBoxAlgorithm::CreateFunc capsuleBox{&penetration, false};
+    CapsuleBoxAlgorithm::CreateFunc boxCapsule{&penetration, true};
     btCollisionDispatcher dispatcher{&config};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
