@@ -52,16 +52,16 @@ btVector3 VelocityBeforeStep(const PhysicsBody* e) {
 }
 
 btVector3 VelocityNow(const PhysicsBody* e) {
-    return e->kind == PhysicsBody::Kind::Static ? btVector3(0, 0, 0) : e->body->getLinearVelocity();
+    switch (e->kind) {
+        case PhysicsBody::Kind::Dynamic: return e->velocity;
+        case PhysicsBody::Kind::Kinematic: return e->body->getLinearVelocity();
+        default: return btVector3(0, 0, 0);
+    }
 }
 
-enum class EventType : unsigned char { TriggerEnter, TriggerExit, CollisionEnter, CollisionStay, CollisionExit };
+enum EventType : unsigned char { TriggerEnter, TriggerExit, CollisionEnter, CollisionStay, CollisionExit };
 
-struct Event {
-    TouchPair pair;
-    EventType type;
-    float speed;
-};
+using Event = PhysicsWorld::Impl::Event;
 
 // Still the same registration of a live, active object: a callback may have deactivated,
 // destroyed or released it to the pool (and even spawned it again) in the meantime.
@@ -92,7 +92,7 @@ const std::vector<Behaviour*>& BehavioursOf(PhysicsBody* e) {
 }
 
 void Deliver(const Event& ev) {
-    const TouchPair& p = ev.pair;
+    const TouchPair& p = *ev.pair;
     for (int side = 0; side < 2; ++side) {
         const int other = 1 - side;
         const Collision info{p.object[other], p.collider[other], ev.speed};
@@ -185,8 +185,9 @@ void PhysicsWorld::Impl::CreateBody(PhysicsBody* e) {
     if (e->kind == Kind::Kinematic) flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
     body->setCollisionFlags(flags);
     if (e->kind == Kind::Kinematic) body->forceActivationState(DISABLE_DEACTIVATION);
+    e->velocity = btVector3(0, 0, 0);
     if (e->kind == Kind::Dynamic) {
-        ApplyConstraints(body, rb->constraints());
+        ApplyConstraints(e, rb->constraints());
         if (!rb->useGravity()) body->setFlags(body->getFlags() | BT_DISABLE_WORLD_GRAVITY);
     }
     world.addRigidBody(body, static_cast<int>(c->group()), static_cast<int>(c->mask()));
@@ -229,7 +230,7 @@ void PhysicsWorld::Impl::RebuildBody(PhysicsBody* e) {
         e->serial = ++nextSerial;
     }
     if (e->kind == PhysicsBody::Kind::Dynamic) {
-        e->body->setLinearVelocity(v * e->body->getLinearFactor());
+        SetBodyVelocity(e, v * e->body->getLinearFactor());
         e->body->setAngularVelocity(w * e->body->getAngularFactor());
         e->body->activate(true);
     }
@@ -283,10 +284,15 @@ btTransform PhysicsWorld::Impl::BodyPose(const PhysicsBody* e) {
 }
 
 void PhysicsWorld::Impl::ReadBack(PhysicsBody* e) {
-    btTransform tr = e->body->getWorldTransform();
-    tr.setOrigin(tr * -e->offset);
+    const btTransform& tr = e->body->getWorldTransform();
+    e->velocity = e->body->getLinearVelocity();
     Transform* t = e->object->transform();
-    t->SetPoseFromPhysics(FromBt(tr.getOrigin()), glm::normalize(FromBt(tr.getRotation())));
+    if (e->turns) {
+        t->SetPoseFromPhysics(FromBt(tr * -e->offset), glm::normalize(FromBt(tr.getRotation())));
+    } else {
+        // Nothing turns it in the simulation: its rotation is the one the pose was given.
+        t->SetPoseFromPhysics(FromBt(tr * -e->offset), t->rotation());
+    }
     e->syncedVersion = t->worldVersion();
 }
 
@@ -331,7 +337,7 @@ void PhysicsWorld::Add(Collider* c) {
     m.CreateBody(e);
     if (rb) {
         if (e->kind == PhysicsBody::Kind::Dynamic) {
-            e->body->setLinearVelocity(ToBt(rb->pendingVelocity_) * e->body->getLinearFactor());
+            SetBodyVelocity(e, ToBt(rb->pendingVelocity_) * e->body->getLinearFactor());
             e->body->setAngularVelocity(ToBt(rb->pendingAngular_) * e->body->getAngularFactor());
         }
         rb->pendingVelocity_ = Vector3(0, 0, 0);
@@ -437,11 +443,22 @@ void PhysicsWorld::DispatchEvents() {
         m.leftSerials.clear();
     }
 
-    std::vector<TouchPair> now;
-    now.reserve(m.touching.size() + 16);
+    // The last step's pairs move aside (they stay alive until the next delivery, as the
+    // events point into them) and this step's are gathered from Bullet's manifolds.
+    m.previous.swap(m.touching);
+    std::vector<TouchPair>& now = m.touching;
+    now.clear();
+    now.reserve(m.previous.size() + 16);
     const int n = m.dispatcher.getNumManifolds();
+    btPersistentManifold* const* manifolds = n > 0 ? m.dispatcher.getInternalManifoldPointer() : nullptr;
+    constexpr int kAhead = 4;  // manifolds are far apart in memory: ask for them early
     for (int i = 0; i < n; ++i) {
-        btPersistentManifold* mf = m.dispatcher.getManifoldByIndexInternal(i);
+        if (i + kAhead < n) {
+            const btPersistentManifold* ahead = manifolds[i + kAhead];
+            __builtin_prefetch(reinterpret_cast<const char*>(ahead + 1) - 64);  // bodies and point count
+            __builtin_prefetch(&ahead->getContactPoint(0));
+        }
+        const btPersistentManifold* mf = manifolds[i];
         const int points = mf->getNumContacts();
         bool touching = false;
         for (int k = 0; k < points && !touching; ++k) touching = mf->getContactPoint(k).getDistance() <= kTouchMargin;
@@ -452,7 +469,7 @@ void PhysicsWorld::DispatchEvents() {
         const bool trigger = a->trigger || b->trigger;
         if (!trigger && a->kind != PhysicsBody::Kind::Dynamic && b->kind != PhysicsBody::Kind::Dynamic) continue;
         if (b->objectId < a->objectId || (b->objectId == a->objectId && b->serial < a->serial)) std::swap(a, b);
-        TouchPair p;
+        TouchPair& p = now.emplace_back();
         p.id[0] = a->objectId;
         p.id[1] = b->objectId;
         p.serial[0] = a->serial;
@@ -462,42 +479,50 @@ void PhysicsWorld::DispatchEvents() {
         p.object[0] = a->object;
         p.object[1] = b->object;
         p.trigger = trigger;
-        now.push_back(p);
+        if (!trigger) {
+            // Both bodies are at hand here: the speeds the events may need are taken now.
+            p.speedBeforeStep = static_cast<float>((VelocityBeforeStep(a) - VelocityBeforeStep(b)).length());
+            p.speedNow = static_cast<float>((VelocityNow(a) - VelocityNow(b)).length());
+        }
     }
     std::sort(now.begin(), now.end());
     now.erase(std::unique(now.begin(), now.end(), [](const TouchPair& x, const TouchPair& y) { return x.SameAs(y); }),
               now.end());
 
-    auto speed = [](const TouchPair& p, bool beforeStep) {
+    // A pair that ended: its bodies' speeds now (both are still in the simulation, the
+    // pairs of colliders that left were dropped above).
+    auto speedNow = [](const TouchPair& p) {
         const auto* a = static_cast<const PhysicsBody*>(p.collider[0]->handle_);
         const auto* b = static_cast<const PhysicsBody*>(p.collider[1]->handle_);
-        const btVector3 d = beforeStep ? VelocityBeforeStep(a) - VelocityBeforeStep(b) : VelocityNow(a) - VelocityNow(b);
-        return static_cast<float>(d.length());
+        return static_cast<float>((VelocityNow(a) - VelocityNow(b)).length());
     };
 
     // Both lists are sorted: one merge gives the begun, continuing and ended pairs in a
     // fixed order (by object id).
-    std::vector<Event> triggers, contacts;
+    const std::vector<TouchPair>& old = m.previous;
+    std::vector<Event>& triggers = m.triggerEvents;
+    std::vector<Event>& contacts = m.contactEvents;
+    triggers.clear();
+    contacts.clear();
     size_t i = 0, j = 0;
-    while (i < m.touching.size() || j < now.size()) {
-        const bool takeOld = j == now.size() || (i < m.touching.size() && m.touching[i] < now[j]);
-        const bool takeNew = i == m.touching.size() || (j < now.size() && now[j] < m.touching[i]);
+    while (i < old.size() || j < now.size()) {
+        const bool takeOld = j == now.size() || (i < old.size() && old[i] < now[j]);
+        const bool takeNew = i == old.size() || (j < now.size() && now[j] < old[i]);
         if (takeOld) {
-            const TouchPair& p = m.touching[i++];
-            if (p.trigger) triggers.push_back({p, EventType::TriggerExit, 0});
-            else contacts.push_back({p, EventType::CollisionExit, speed(p, false)});
+            const TouchPair& p = old[i++];
+            if (p.trigger) triggers.push_back({&p, TriggerExit, 0});
+            else contacts.push_back({&p, CollisionExit, speedNow(p)});
         } else if (takeNew) {
             const TouchPair& p = now[j++];
-            if (p.trigger) triggers.push_back({p, EventType::TriggerEnter, 0});
-            else contacts.push_back({p, EventType::CollisionEnter, speed(p, true)});
+            if (p.trigger) triggers.push_back({&p, TriggerEnter, 0});
+            else contacts.push_back({&p, CollisionEnter, p.speedBeforeStep});
         } else {
             const TouchPair& p = now[j];
-            if (!p.trigger) contacts.push_back({p, EventType::CollisionStay, speed(p, false)});
+            if (!p.trigger) contacts.push_back({&p, CollisionStay, p.speedNow});
             ++i;
             ++j;
         }
     }
-    m.touching.swap(now);
 
     // Callbacks may deactivate, destroy or create objects; Deliver checks both sides
     // before every single call.

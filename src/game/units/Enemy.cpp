@@ -190,7 +190,7 @@ void Enemy::SetActionInt(int _id) {
     if (!_animator) return;
     // Pushers ask for Push again every step they touch the wall or a pushing teammate;
     // writing the value it already holds would change nothing.
-    if (writtenAction_ == _id && _animator->HasParameter(kActionState)) return;
+    if (writtenAction_ == _id) return;
     _animator->SetInteger(kActionState, _id);
     writtenAction_ = _id;
 }

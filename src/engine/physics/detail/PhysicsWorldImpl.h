@@ -36,11 +36,16 @@ struct PhysicsBody {
     unsigned long long serial = 0;
     unsigned long long syncedVersion = 0;  // the transform version last pushed or read back
     btVector3 velocityBeforeStep{0, 0, 0};
+    // A dynamic body's linear velocity as Bullet holds it: read back after every step and
+    // written with every change the engine makes, so contact handling and velocity reads
+    // need not reach into the Bullet body (thousands of them, far apart in memory).
+    btVector3 velocity{0, 0, 0};
     size_t index = 0;  // position in Impl::bodies
     Kind kind = Kind::Static;
     bool trigger = false;
     bool activeBeforeStep = false;
     bool woken = false;  // a static collider awake for this step (see Impl::wokenStatics)
+    bool turns = true;   // a dynamic body free to turn; a frozen one keeps the pose's rotation
     // The object's behaviours in component order, for delivering contacts without a cast
     // per component; components are only ever added, so a changed count means a refresh.
     std::vector<Behaviour*> behaviours;
@@ -54,6 +59,8 @@ struct TouchPair {
     Collider* collider[2] = {nullptr, nullptr};
     GameObject* object[2] = {nullptr, nullptr};
     bool trigger = false;
+    float speedBeforeStep = 0;  // closing speed before the step that found the touch
+    float speedNow = 0;         // relative speed after it
 
     bool operator<(const TouchPair& o) const {
         if (id[0] != o.id[0]) return id[0] < o.id[0];
@@ -119,14 +126,32 @@ struct PhysicsWorld::Impl {
     std::vector<PhysicsBody*> wokenStatics;
     std::vector<unsigned long long> leftSerials;  // colliders that left since the last delivery
     std::vector<TouchPair> touching;              // pairs touching after the last step, sorted
+    std::vector<TouchPair> previous;              // the step before's, kept through delivery
+    struct Event {
+        const TouchPair* pair;
+        unsigned char type;
+        float speed;
+    };
+    std::vector<Event> triggerEvents, contactEvents;  // reused from step to step
     unsigned long long nextSerial = 0;
     bool warnedExtraCollider = false;
 };
 
 // Freezes position and rotation axes of a dynamic body.
-inline void ApplyConstraints(btRigidBody* body, unsigned c) {
+inline void ApplyConstraints(PhysicsBody* e, unsigned c) {
+    btRigidBody* body = e->body;
     body->setLinearFactor(btVector3((c & 1u) ? 0 : 1, (c & 2u) ? 0 : 1, (c & 4u) ? 0 : 1));
     body->setAngularFactor(btVector3((c & 8u) ? 0 : 1, (c & 16u) ? 0 : 1, (c & 32u) ? 0 : 1));
+    e->turns = (c & 56u) != 56u;
+    // A body that cannot turn has no gyroscopic term to work out.
+    const int gyro = BT_ENABLE_GYROSCOPIC_FORCE_IMPLICIT_BODY;
+    body->setFlags(e->turns ? (body->getFlags() | gyro) : (body->getFlags() & ~gyro));
+}
+
+// Sets a dynamic body's linear velocity, in Bullet and in the record.
+inline void SetBodyVelocity(PhysicsBody* e, const btVector3& v) {
+    e->body->setLinearVelocity(v);
+    e->velocity = e->body->getLinearVelocity();
 }
 
 }  // namespace engine
