@@ -418,7 +418,7 @@ void PhysicsWorld::Step(float dt) {
     Impl& m = *impl_;
     for (PhysicsBody* e : m.bodies) {
         if (e->kind != PhysicsBody::Kind::Dynamic) continue;
-        e->velocityBeforeStep = e->body->getLinearVelocity();
+        e->velocityBeforeStep = e->velocity;
         e->activeBeforeStep = e->body->isActive();
     }
     // Exactly one internal step of dt (no sub-stepping, no interpolation): the same inputs

@@ -14,8 +14,6 @@ namespace {
 
 // Below this the cores count as touching: the direction between them is no longer sure.
 constexpr btScalar kCoreTouch2 = btScalar(1e-8);
-// Shorter flat stretches give one contact point.
-constexpr btScalar kMinStretch = btScalar(0.01);
 // Squared distances this close count as equal along a flat stretch.
 constexpr btScalar kFlatTolerance = btScalar(1e-5);
 
@@ -145,18 +143,16 @@ void CapsuleBoxAlgorithm::processCollision(const btCollisionObjectWrapper* body0
         const btScalar margins = capsule->getMargin() + box->getMargin();
         const btScalar depth = core - margins;
         if (depth < manifold_->getContactBreakingThreshold() + result->m_closestPointDistanceThreshold) {
-            const btVector3 onSegment = a + (b - a) * c.t;
-            const btVector3 local = (onSegment - c.onBox) / core;  // from the box out
-            const btVector3 normal = boxPose.getBasis() * local;
-            // The result wants the normal on body 1 and the point on body 1. Along a flat
-            // stretch both ends touch: two points hold a capsule lying on a face steady.
-            auto add = [&](const btVector3& onBoxCore) {
-                const btVector3 onBox = boxPose(onBoxCore) + normal * box->getMargin();
-                if (swapped_) result->addContactPoint(-normal, onBox + normal * depth, depth);
-                else result->addContactPoint(normal, onBox, depth);
-            };
-            add(c.onBox);
-            if ((c.tEnd - c.t) * (b - a).length() > kMinStretch) add(c.onBox + (b - a) * (c.tEnd - c.t));
+            // Along a flat stretch (the segment runs along a face) the middle of it: one
+            // point a step, as GJK gives, and the manifold gathers the rest as it moves.
+            const btScalar t = (c.t + c.tEnd) * btScalar(0.5);
+            const btVector3 onSegment = a + (b - a) * t;
+            const btVector3 onBoxCore = c.onBox + (b - a) * (t - c.t);
+            const btVector3 normal = boxPose.getBasis() * ((onSegment - onBoxCore) / core);  // from the box out
+            const btVector3 onBox = boxPose(onBoxCore) + normal * box->getMargin();
+            // The result wants the normal on body 1 and the point on body 1.
+            if (swapped_) result->addContactPoint(-normal, onBox + normal * depth, depth);
+            else result->addContactPoint(normal, onBox, depth);
         }
     }
     if (ownManifold_) result->refreshContactPoints();
