@@ -65,27 +65,58 @@ using Event = PhysicsWorld::Impl::Event;
 
 // Still the same registration of a live, active object: a callback may have deactivated,
 // destroyed or released it to the pool (and even spawned it again) in the meantime.
+// Deactivating, destroying or releasing an object takes its colliders out at once, which
+// marks their records gone; a collider whose kind changed starts a new serial.
 bool SideLive(const TouchPair& p, int side) {
-    const GameObject* g = p.object[side];
-    if (g->destroyed() || !g->activeInHierarchy()) return false;
-    const auto* e = static_cast<const PhysicsBody*>(p.collider[side]->handle_);
-    return e && e->serial == p.serial[side];
+    const PhysicsBody* e = p.body[side];
+    return !e->gone && e->serial == p.serial[side];
 }
 
 // The other side of a contact may have left play during an earlier callback of this step
 // (a unit released to the pool): the touch still happened, so the receiver still hears of
 // it, unless the other side has since come back as a new registration.
 bool OtherSame(const TouchPair& p, int side) {
-    const auto* e = static_cast<const PhysicsBody*>(p.collider[side]->handle_);
-    return !e || e->serial == p.serial[side];
+    const PhysicsBody* e = p.body[side];
+    if (!e->gone) return e->serial == p.serial[side];
+    const auto* now = static_cast<const PhysicsBody*>(p.collider[side]->handle_);
+    return !now || now->serial == p.serial[side];
 }
 
-const std::vector<Behaviour*>& BehavioursOf(PhysicsBody* e) {
+// The contact callbacks a behaviour's class overrides, a bit per event kind. One that
+// keeps Behaviour's empty callbacks is never called for them, which spares reaching into
+// it: a crowd hands out thousands of contacts a step, to objects that mostly carry an
+// animator and a shadow beside the one behaviour that cares. Finding the overrider takes
+// GCC's bound member function extension; elsewhere every behaviour is called.
+unsigned char ContactHandlers(Behaviour* b) {
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wpmf-conversions"
+    struct Plain final : Behaviour {};
+    static Plain plain;
+    Behaviour* base = &plain;
+    unsigned char handles = 0;
+    auto mark = [&](EventType type, auto fn) {
+        if (reinterpret_cast<void*>(b->*fn) != reinterpret_cast<void*>(base->*fn)) handles |= 1u << type;
+    };
+    mark(TriggerEnter, &Behaviour::OnTriggerEnter);
+    mark(TriggerExit, &Behaviour::OnTriggerExit);
+    mark(CollisionEnter, &Behaviour::OnCollisionEnter);
+    mark(CollisionStay, &Behaviour::OnCollisionStay);
+    mark(CollisionExit, &Behaviour::OnCollisionExit);
+    return handles;
+#pragma GCC diagnostic pop
+#else
+    (void)b;
+    return 0xff;
+#endif
+}
+
+const std::vector<PhysicsBody::Receiver>& BehavioursOf(PhysicsBody* e) {
     const auto& components = e->object->components();
     if (e->componentsSeen != components.size()) {
         e->behaviours.clear();
         for (const auto& c : components)
-            if (auto* b = dynamic_cast<Behaviour*>(c.get())) e->behaviours.push_back(b);
+            if (auto* b = dynamic_cast<Behaviour*>(c.get())) e->behaviours.push_back({b, ContactHandlers(b)});
         e->componentsSeen = components.size();
     }
     return e->behaviours;
@@ -93,6 +124,7 @@ const std::vector<Behaviour*>& BehavioursOf(PhysicsBody* e) {
 
 void Deliver(const Event& ev) {
     const TouchPair& p = *ev.pair;
+    const unsigned bit = 1u << ev.type;
     for (int side = 0; side < 2; ++side) {
         const int other = 1 - side;
         const Collision info{p.object[other], p.collider[other], ev.speed};
@@ -100,9 +132,10 @@ void Deliver(const Event& ev) {
         // the end) or take either object out of play.
         for (size_t i = 0;; ++i) {
             if (!SideLive(p, side) || !OtherSame(p, other)) break;
-            const auto& behaviours = BehavioursOf(static_cast<PhysicsBody*>(p.collider[side]->handle_));
+            const auto& behaviours = BehavioursOf(p.body[side]);
             if (i >= behaviours.size()) break;
-            Behaviour* b = behaviours[i];
+            if (!(behaviours[i].handles & bit)) continue;
+            Behaviour* b = behaviours[i].behaviour;
             switch (ev.type) {
                 case EventType::TriggerEnter: b->OnTriggerEnter(p.collider[other]); break;
                 case EventType::TriggerExit: b->OnTriggerExit(p.collider[other]); break;
@@ -149,6 +182,12 @@ PhysicsWorld::Impl::~Impl() {
         delete e;
     }
     bodies.clear();
+    FreeGone();
+}
+
+void PhysicsWorld::Impl::FreeGone() {
+    for (PhysicsBody* e : gone) delete e;
+    gone.clear();
 }
 
 void PhysicsWorld::Impl::CreateBody(PhysicsBody* e) {
@@ -176,7 +215,7 @@ void PhysicsWorld::Impl::CreateBody(PhysicsBody* e) {
         info.m_linearDamping = std::clamp(rb->drag(), 0.0f, 1.0f);
         info.m_angularDamping = std::clamp(rb->angularDrag(), 0.0f, 1.0f);
     }
-    e->body = new btRigidBody(info);
+    e->body = new (e->bodyStorage) btRigidBody(info);
     btRigidBody* body = e->body;
     body->setUserPointer(e);
 
@@ -206,7 +245,7 @@ void PhysicsWorld::Impl::DestroyBody(PhysicsBody* e) {
     if (e->rigidbody && e->rigidbody->body_ == e) e->rigidbody->body_ = nullptr;
     if (e->body) {
         world.removeRigidBody(e->body);
-        delete e->body;
+        e->body->~btRigidBody();
         e->body = nullptr;
     }
     delete e->shape;
@@ -359,7 +398,8 @@ void PhysicsWorld::Remove(Collider* c) {
     last->index = e->index;
     m.bodies.pop_back();
     c->handle_ = nullptr;
-    delete e;
+    e->gone = true;
+    m.gone.push_back(e);
 }
 
 void PhysicsWorld::Rebuild(Collider* c) {
@@ -451,20 +491,30 @@ void PhysicsWorld::DispatchEvents() {
     now.reserve(m.previous.size() + 16);
     const int n = m.dispatcher.getNumManifolds();
     btPersistentManifold* const* manifolds = n > 0 ? m.dispatcher.getInternalManifoldPointer() : nullptr;
-    constexpr int kAhead = 4;  // manifolds are far apart in memory: ask for them early
+    // Manifolds and the records of their bodies lie far apart in memory: they are asked
+    // for a few pairs ahead, the manifold first and, once it has arrived, the records.
+    constexpr int kManifoldAhead = 8, kRecordAhead = 4;
+    auto record = [](const btCollisionObject* o) { return reinterpret_cast<const char*>(&PhysicsBody::Of(o)->objectId); };
     for (int i = 0; i < n; ++i) {
-        if (i + kAhead < n) {
-            const btPersistentManifold* ahead = manifolds[i + kAhead];
+        if (i + kManifoldAhead < n) {
+            const btPersistentManifold* ahead = manifolds[i + kManifoldAhead];
             __builtin_prefetch(reinterpret_cast<const char*>(ahead + 1) - 64);  // bodies and point count
             __builtin_prefetch(&ahead->getContactPoint(0));
+        }
+        if (i + kRecordAhead < n) {
+            const btPersistentManifold* ahead = manifolds[i + kRecordAhead];
+            __builtin_prefetch(record(ahead->getBody0()));
+            __builtin_prefetch(record(ahead->getBody1()));
+            __builtin_prefetch(record(ahead->getBody0()) + 64);
+            __builtin_prefetch(record(ahead->getBody1()) + 64);
         }
         const btPersistentManifold* mf = manifolds[i];
         const int points = mf->getNumContacts();
         bool touching = false;
         for (int k = 0; k < points && !touching; ++k) touching = mf->getContactPoint(k).getDistance() <= kTouchMargin;
         if (!touching) continue;
-        PhysicsBody* a = EntryOf(mf->getBody0());
-        PhysicsBody* b = EntryOf(mf->getBody1());
+        PhysicsBody* a = PhysicsBody::Of(mf->getBody0());
+        PhysicsBody* b = PhysicsBody::Of(mf->getBody1());
         if (!a || !b || a->object == b->object) continue;
         const bool trigger = a->trigger || b->trigger;
         if (!trigger && a->kind != PhysicsBody::Kind::Dynamic && b->kind != PhysicsBody::Kind::Dynamic) continue;
@@ -478,6 +528,8 @@ void PhysicsWorld::DispatchEvents() {
         p.collider[1] = b->collider;
         p.object[0] = a->object;
         p.object[1] = b->object;
+        p.body[0] = a;
+        p.body[1] = b;
         p.trigger = trigger;
         if (!trigger) {
             // Both bodies are at hand here: the speeds the events may need are taken now.
@@ -492,9 +544,7 @@ void PhysicsWorld::DispatchEvents() {
     // A pair that ended: its bodies' speeds now (both are still in the simulation, the
     // pairs of colliders that left were dropped above).
     auto speedNow = [](const TouchPair& p) {
-        const auto* a = static_cast<const PhysicsBody*>(p.collider[0]->handle_);
-        const auto* b = static_cast<const PhysicsBody*>(p.collider[1]->handle_);
-        return static_cast<float>((VelocityNow(a) - VelocityNow(b)).length());
+        return static_cast<float>((VelocityNow(p.body[0]) - VelocityNow(p.body[1])).length());
     };
 
     // Both lists are sorted: one merge gives the begun, continuing and ended pairs in a
@@ -527,7 +577,21 @@ void PhysicsWorld::DispatchEvents() {
     // Callbacks may deactivate, destroy or create objects; Deliver checks both sides
     // before every single call.
     for (const Event& ev : triggers) Deliver(ev);
-    for (const Event& ev : contacts) Deliver(ev);
+    // The records and objects of the pairs a few events on are asked for early.
+    constexpr size_t kEventAhead = 4;
+    for (size_t k = 0; k < contacts.size(); ++k) {
+        if (k + kEventAhead < contacts.size()) {
+            const TouchPair& ahead = *contacts[k + kEventAhead].pair;
+            for (int side = 0; side < 2; ++side) {
+                __builtin_prefetch(&ahead.body[side]->objectId);
+                __builtin_prefetch(&ahead.object[side]->components());
+            }
+        }
+        Deliver(contacts[k]);
+    }
+    // No pair refers to a record that left any more: those of the pairs above were
+    // dropped when the leaving was noted, the rest are dropped at the next delivery.
+    m.FreeGone();
 }
 
 bool PhysicsWorld::Raycast(const Vector3& origin, const Vector3& direction, float maxDistance, RaycastHit* hit) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <typeinfo>
 #include <string>
 
 #include "engine/render/ParticleBurst.h"
@@ -37,8 +38,10 @@ bool IsZero(const Vector3& v) { return v.x == 0 && v.y == 0 && v.z == 0; }
 Enemy* EnemyOf(GameObject* g) {
     if (!g) return nullptr;
     const auto& components = g->components();
+    // Enemy is final, so comparing the exact type finds the same component as
+    // a cast would, without walking the class hierarchy.
     for (auto it = components.rbegin(); it != components.rend(); ++it)
-        if (auto* e = dynamic_cast<Enemy*>(it->get())) return e;
+        if (Component* c = it->get(); typeid(*c) == typeid(Enemy)) return static_cast<Enemy*>(c);
     return nullptr;
 }
 

@@ -18,38 +18,57 @@ class GameObject;
 class Rigidbody;
 
 // One collider in the simulation. Static colliders, kinematic and dynamic bodies are all
-// btRigidBody (mass 0 for the first two), so one path serves every kind.
-struct PhysicsBody {
+// btRigidBody (mass 0 for the first two), so one path serves every kind. The Bullet body
+// lives inside the record, at its start: the record of a collision object is found from
+// its address alone, and the fields contact handling reads sit right behind it.
+struct alignas(64) PhysicsBody {
     enum class Kind : unsigned char { Static, Kinematic, Dynamic };
 
-    Collider* collider = nullptr;
-    GameObject* object = nullptr;
-    Rigidbody* rigidbody = nullptr;     // nullptr for a static collider
-    btRigidBody* body = nullptr;
-    btCollisionShape* shape = nullptr;
-    // The collider's centre (scaled), in the object's frame: the Bullet body sits there, so
-    // an off-centre shape needs no compound and the body turns about its own middle.
-    btVector3 offset{0, 0, 0};
+    alignas(16) unsigned char bodyStorage[sizeof(btRigidBody)];  // the Bullet body while built
+
+    // Read for every touching pair each step, so kept together.
     unsigned long long objectId = 0;
     // New for every entry into the simulation, so an object that leaves and comes back
     // starts its contacts afresh; never reused, which also keys the touching pairs.
     unsigned long long serial = 0;
-    unsigned long long syncedVersion = 0;  // the transform version last pushed or read back
-    btVector3 velocityBeforeStep{0, 0, 0};
+    GameObject* object = nullptr;
+    Collider* collider = nullptr;
     // A dynamic body's linear velocity as Bullet holds it: read back after every step and
     // written with every change the engine makes, so contact handling and velocity reads
-    // need not reach into the Bullet body (thousands of them, far apart in memory).
+    // need not reach into the Bullet body.
     btVector3 velocity{0, 0, 0};
-    size_t index = 0;  // position in Impl::bodies
+    btVector3 velocityBeforeStep{0, 0, 0};
     Kind kind = Kind::Static;
     bool trigger = false;
+    // Out of the simulation: the collider left. The record outlives the contacts being
+    // handed out in the same step, so those can tell.
+    bool gone = false;
     bool activeBeforeStep = false;
     bool woken = false;  // a static collider awake for this step (see Impl::wokenStatics)
     bool turns = true;   // a dynamic body free to turn; a frozen one keeps the pose's rotation
+
+    Rigidbody* rigidbody = nullptr;     // nullptr for a static collider
+    btRigidBody* body = nullptr;        // in bodyStorage while the body is built
+    btCollisionShape* shape = nullptr;
+    // The collider's centre (scaled), in the object's frame: the Bullet body sits there, so
+    // an off-centre shape needs no compound and the body turns about its own middle.
+    btVector3 offset{0, 0, 0};
+    unsigned long long syncedVersion = 0;  // the transform version last pushed or read back
+    size_t index = 0;  // position in Impl::bodies
     // The object's behaviours in component order, for delivering contacts without a cast
     // per component; components are only ever added, so a changed count means a refresh.
-    std::vector<Behaviour*> behaviours;
+    // Each with the contact callbacks its class has of its own (a bit per event kind).
+    struct Receiver {
+        Behaviour* behaviour;
+        unsigned char handles;
+    };
+    std::vector<Receiver> behaviours;
     size_t componentsSeen = 0;
+
+    // The record of a body of this world.
+    static PhysicsBody* Of(const btCollisionObject* o) {
+        return reinterpret_cast<PhysicsBody*>(const_cast<btCollisionObject*>(o));
+    }
 };
 
 // Two colliders touching after a step, the side with the smaller (object id, serial) first.
@@ -58,6 +77,7 @@ struct TouchPair {
     unsigned long long serial[2] = {0, 0};
     Collider* collider[2] = {nullptr, nullptr};
     GameObject* object[2] = {nullptr, nullptr};
+    PhysicsBody* body[2] = {nullptr, nullptr};  // the registrations that touched
     bool trigger = false;
     float speedBeforeStep = 0;  // closing speed before the step that found the touch
     float speedNow = 0;         // relative speed after it
@@ -123,6 +143,8 @@ struct PhysicsWorld::Impl {
     PhysicsFilter filter;
 
     std::vector<PhysicsBody*> bodies;  // in order of entry (swap-removed)
+    std::vector<PhysicsBody*> gone;    // records of colliders that left, freed after delivery
+    void FreeGone();
     std::vector<PhysicsBody*> wokenStatics;
     std::vector<unsigned long long> leftSerials;  // colliders that left since the last delivery
     std::vector<TouchPair> touching;              // pairs touching after the last step, sorted
