@@ -179,15 +179,32 @@ PhysicsWorld::Impl::~Impl() {
     for (PhysicsBody* e : bodies) {
         DestroyBody(e);
         e->collider->handle_ = nullptr;
-        delete e;
+        FreeRecord(e);
     }
     bodies.clear();
     FreeGone();
 }
 
 void PhysicsWorld::Impl::FreeGone() {
-    for (PhysicsBody* e : gone) delete e;
+    for (PhysicsBody* e : gone) FreeRecord(e);
     gone.clear();
+}
+
+PhysicsBody* PhysicsWorld::Impl::NewRecord() {
+    if (freeRecords.empty()) {
+        slabs.push_back(std::make_unique<RecordSlab>());
+        // Last slot first on the list, so the slots are taken in address order.
+        for (int i = RecordSlab::kSlots - 1; i >= 0; --i)
+            freeRecords.push_back(reinterpret_cast<PhysicsBody*>(slabs.back()->bytes[i]));
+    }
+    PhysicsBody* slot = freeRecords.back();
+    freeRecords.pop_back();
+    return new (slot) PhysicsBody;
+}
+
+void PhysicsWorld::Impl::FreeRecord(PhysicsBody* e) {
+    e->~PhysicsBody();
+    freeRecords.push_back(e);
 }
 
 void PhysicsWorld::Impl::CreateBody(PhysicsBody* e) {
@@ -364,7 +381,7 @@ void PhysicsWorld::Add(Collider* c) {
         }
         return;
     }
-    auto* e = new PhysicsBody;
+    PhysicsBody* e = m.NewRecord();
     e->collider = c;
     e->object = g;
     e->rigidbody = rb;

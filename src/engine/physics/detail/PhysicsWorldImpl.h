@@ -5,6 +5,7 @@
 
 #include <BulletCollision/NarrowPhaseCollision/btGjkEpaPenetrationDepthSolver.h>
 
+#include <memory>
 #include <vector>
 
 #include "engine/physics/PhysicsWorld.h"
@@ -145,6 +146,16 @@ struct PhysicsWorld::Impl {
     std::vector<PhysicsBody*> bodies;  // in order of entry (swap-removed)
     std::vector<PhysicsBody*> gone;    // records of colliders that left, freed after delivery
     void FreeGone();
+    // Records come from slabs of adjacent slots, so the bodies of a crowd lie together in
+    // memory as Bullet walks them, and a freed slot is taken again first.
+    PhysicsBody* NewRecord();
+    void FreeRecord(PhysicsBody* e);
+    struct RecordSlab {
+        static constexpr int kSlots = 64;
+        alignas(PhysicsBody) unsigned char bytes[kSlots][sizeof(PhysicsBody)];
+    };
+    std::vector<std::unique_ptr<RecordSlab>> slabs;
+    std::vector<PhysicsBody*> freeRecords;
     std::vector<PhysicsBody*> wokenStatics;
     std::vector<unsigned long long> leftSerials;  // colliders that left since the last delivery
     std::vector<TouchPair> touching;              // pairs touching after the last step, sorted
