@@ -6,15 +6,16 @@
 //     game_ms    a whole engine frame of one fixed step: every unit's steering, the wall,
 //                the physics step with the engine's bookkeeping around it, the contacts
 //                and the units' contact handling, the animators;
-//     bullet_ms  the part of those same frames spent inside Bullet's own step (from the
-//                start to the end of its internal tick): the game's world, bodies,
-//                contacts and all, as the game drives it;
-//     raw_ms     an independent raw Bullet program: its own btDiscreteDynamicsWorld with a
-//                copy of every body of the game's world as it stands when timing starts
-//                (shapes, poses, velocities, masses, damping, materials, constraints,
-//                flags, collision filters, the same pair filter, material mixing and
-//                capsule-box contacts),
-//                stepped the way the game moves those bodies: every unit is set forward
+//     bullet_ms  the part of those same frames spent inside Bullet's internal tick
+//                (collision detection, islands, solver, integration): the game's own
+//                world, bodies, contacts and all, as the game drives it; Bullet's short
+//                passes over the bodies before and after the tick are not in it;
+//     raw_ms     an independent raw Bullet program, whole stepSimulation calls: its own
+//                btDiscreteDynamicsWorld with a copy of every body of the game's world as
+//                it stands when timing starts (shapes, poses, velocities, masses, damping,
+//                materials, constraints, flags, collision filters, the same pair filter,
+//                material mixing and capsule-box contacts), stepped the way the game
+//                moves those bodies: every unit is set forward
 //                toward the wall by its speed each step (a teleport, as the game's
 //                steering is), shoved back out of the wall's band and speed-capped as the
 //                game does, the wall slides at the game's speed; no engine, no game code.
@@ -242,7 +243,6 @@ public:
     }
 
     size_t units() const { return units_.size(); }
-    btDiscreteDynamicsWorld& world() { return world_; }
 
 private:
     static btCollisionShape* CopyShape(const btCollisionShape* s) {
@@ -345,20 +345,6 @@ void UnitStep(benchmark::State& state) {
             raws.push_back(Seconds(r1 - g1) / kStepsPerBlock * 1e3);
             bullet.push_back(Seconds(tick.total) / std::max(1, tick.ticks) * 1e3);
         }
-    }
-    {
-        auto stats = [](btDiscreteDynamicsWorld& w, const char* name) {
-            int pts = 0, touching = 0;
-            btDispatcher* d = w.getDispatcher();
-            for (int i = 0; i < d->getNumManifolds(); ++i) {
-                pts += d->getManifoldByIndexInternal(i)->getNumContacts();
-                touching += d->getManifoldByIndexInternal(i)->getNumContacts() > 0;
-            }
-            std::fprintf(stderr, "%s: objects %d pairs %d manifolds %d touching %d points %d\n", name, w.getNumCollisionObjects(),
-                         w.getPairCache()->getNumOverlappingPairs(), d->getNumManifolds(), touching, pts);
-        };
-        stats(physics.world, "game");
-        stats(raw->world(), "raw");
     }
     physics.world.setInternalTickCallback(nullptr, nullptr, true);
     physics.world.setInternalTickCallback(nullptr, nullptr, false);

@@ -436,9 +436,22 @@ void PhysicsWorld::Rebuild(Collider* c) {
     impl_->RebuildBody(e);
 }
 
+// The objects and transforms of the bodies lie apart in memory: the object of the body
+// eight on, then the transform of the one four on, are asked for early.
+static void PrefetchTransforms(const std::vector<PhysicsBody*>& bodies, size_t i) {
+    if (i + 8 < bodies.size()) __builtin_prefetch(bodies[i + 8]->object);
+    if (i + 4 < bodies.size()) {
+        const char* t = reinterpret_cast<const char*>(bodies[i + 4]->object->transform());
+        __builtin_prefetch(t);
+        __builtin_prefetch(t + 64);
+    }
+}
+
 void PhysicsWorld::PushTransforms() {
     Impl& m = *impl_;
-    for (PhysicsBody* e : m.bodies) {
+    for (size_t i = 0; i < m.bodies.size(); ++i) {
+        PrefetchTransforms(m.bodies, i);
+        PhysicsBody* e = m.bodies[i];
         Transform* t = e->object->transform();
         const unsigned long long v = t->worldVersion();
         if (v == e->syncedVersion) continue;
@@ -487,8 +500,11 @@ void PhysicsWorld::Step(float dt) {
         m.SleepWokenStatics();
     }
     // A body that fell asleep in this step still moved in it.
-    for (PhysicsBody* e : m.bodies)
+    for (size_t i = 0; i < m.bodies.size(); ++i) {
+        PrefetchTransforms(m.bodies, i);
+        PhysicsBody* e = m.bodies[i];
         if (e->kind == PhysicsBody::Kind::Dynamic && (e->activeBeforeStep || e->body->isActive())) m.ReadBack(e);
+    }
 }
 
 void PhysicsWorld::DispatchEvents() {
@@ -554,9 +570,17 @@ void PhysicsWorld::DispatchEvents() {
             p.speedNow = static_cast<float>((VelocityNow(a) - VelocityNow(b)).length());
         }
     }
-    std::sort(now.begin(), now.end());
-    now.erase(std::unique(now.begin(), now.end(), [](const TouchPair& x, const TouchPair& y) { return x.SameAs(y); }),
-              now.end());
+    // Sorted through small keys: a pair record is large to move about.
+    std::vector<Impl::PairKey>& keys = m.pairKeys;
+    keys.clear();
+    for (size_t k = 0; k < now.size(); ++k)
+        keys.push_back({{now[k].id[0], now[k].serial[0], now[k].id[1], now[k].serial[1]}, static_cast<unsigned>(k)});
+    std::sort(keys.begin(), keys.end(), [](const Impl::PairKey& x, const Impl::PairKey& y) { return x.key < y.key; });
+    std::vector<TouchPair>& sorted = m.sortedPairs;
+    sorted.clear();
+    for (const Impl::PairKey& k : keys)
+        if (sorted.empty() || !sorted.back().SameAs(now[k.index])) sorted.push_back(now[k.index]);
+    now.swap(sorted);
 
     // A pair that ended: its bodies' speeds now (both are still in the simulation, the
     // pairs of colliders that left were dropped above).

@@ -5,6 +5,7 @@
 
 #include <BulletCollision/NarrowPhaseCollision/btGjkEpaPenetrationDepthSolver.h>
 
+#include <array>
 #include <memory>
 #include <vector>
 
@@ -160,6 +161,12 @@ struct PhysicsWorld::Impl {
     std::vector<unsigned long long> leftSerials;  // colliders that left since the last delivery
     std::vector<TouchPair> touching;              // pairs touching after the last step, sorted
     std::vector<TouchPair> previous;              // the step before's, kept through delivery
+    struct PairKey {
+        std::array<unsigned long long, 4> key;  // as TouchPair orders: id, serial, id, serial
+        unsigned index;
+    };
+    std::vector<PairKey> pairKeys;       // reused from step to step
+    std::vector<TouchPair> sortedPairs;
     struct Event {
         const TouchPair* pair;
         unsigned char type;
