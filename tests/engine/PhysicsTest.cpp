@@ -10,6 +10,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 
 using namespace engine;
@@ -468,4 +469,34 @@ TEST_F(PhysicsTest, ACapsuleIsStoppedByABoxWallAndPushedOutOfOne) {
     RunFor(1);
     const Vector3 local = glm::inverse(Euler(Vector3(0, 20, 0))) * (stuck->transform()->position() - Vector3(2, 0, 0));
     EXPECT_GT(std::fabs(local.x), 0.5f + 0.25f);
+}
+
+// A body's velocity reads back what was last set or stepped, at once, whichever way it
+// was changed.
+TEST_F(PhysicsTest, VelocityReadsFollowEveryChangeAtOnce) {
+    auto* g = GameObject::Create("Body");
+    g->transform()->SetPosition({0, 10, 0});
+    g->AddComponent<SphereCollider>();
+    auto* rb = g->AddComponent<Rigidbody>();
+    rb->SetMass(2);
+    rb->SetUseGravity(false);
+    Frame();  // in the simulation
+
+    rb->SetVelocity({1, 2, 3});
+    EXPECT_EQ(rb->velocity(), Vector3(1, 2, 3));
+    rb->AddForce({1, 0, 0}, Rigidbody::ForceMode::VelocityChange);
+    EXPECT_EQ(rb->velocity(), Vector3(2, 2, 3));
+    rb->AddForce({0, 0, 2}, Rigidbody::ForceMode::Impulse);  // mass 2
+    EXPECT_EQ(rb->velocity(), Vector3(2, 2, 4));
+    rb->SetConstraints(Rigidbody::FreezePositionY);
+    EXPECT_EQ(rb->velocity(), Vector3(2, 0, 4));
+    // A force acts in the step.
+    rb->AddForce({0, 0, 120}, Rigidbody::ForceMode::Force);
+    EXPECT_EQ(rb->velocity(), Vector3(2, 0, 4));
+    Frame();
+    EXPECT_NEAR(rb->velocity().z, 4 + 120 / 2.0f * Time::kFixedDeltaTime, 1e-3f);
+    // Rebuilt (the shape changed), it keeps its velocity.
+    g->GetComponent<SphereCollider>()->SetRadius(0.7f);
+    EXPECT_NEAR(rb->velocity().z, 4 + 120 / 2.0f * Time::kFixedDeltaTime, 1e-3f);
+    EXPECT_EQ(rb->velocity().y, 0.0f);
 }
