@@ -1,21 +1,19 @@
 #include "game/platform/JniAndroid.h"
 
 #include "game/data/OnceData.h"
+#include "game/platform/ByteManager.h"
 
 namespace game {
 
-JniAndroid* JniAndroid::Instance = nullptr;
-
-void JniAndroid::Awake() { Instance = this; }
+void JniAndroid::Awake() { ClaimInstance(); }
 
 void JniAndroid::OnDestroy() {
-    if (Instance == this) Instance = nullptr;
+    ReleaseInstance();
 }
 
 void JniAndroid::CreateVibrator(int times) {
     if (!OnceData::Instance()->bIsVibrator) return;
-    ++requests_;
-    lastPattern_ = {0, times, 0, 0};
+    ByteManager::Instance()->Vibrate(times);
 }
 
 }  // namespace game

@@ -26,6 +26,7 @@
 #include "game/scenes/EnemyPrefab.h"
 #include "game/scenes/FieldValues.h"
 #include "game/scenes/ObstacPrefab.h"
+#include "game/scenes/ScreenLayout.h"
 #include "game/scenes/SceneValues.h"
 #include "game/scenes/Scenes.h"
 #include "game/scenes/SkinTable.h"
@@ -244,7 +245,6 @@ void BuildQuillmarScene() {
     audio->MusicPlayer->loop = true;
     audio->SoundPlayer = audioObj->AddComponent<AudioSource>();
     GameObject::Create("JniAndroid")->AddComponent<JniAndroid>();
-    GameObject::Create("UIManager")->AddComponent<UIManager>();
 
     auto* sun = GameObject::Create("Sun");
     sun->transform()->SetRotation(Euler(55, -35, 0));
@@ -317,6 +317,10 @@ void BuildQuillmarScene() {
     gm->_MenuDiceObj = menuDice;
     gm->MAP_WIDE = kFieldHalfWidth;
     gm->MAP_HIGHT = kFieldHalfLength;
+
+    // The screen switcher comes last: when it is first enabled it opens the main menu,
+    // which needs every other object of the scene in place.
+    BuildScreens(GameObject::Create("UIManager")->AddComponent<UIManager>());
 }
 
 void BuildStartupScene() {
