@@ -7,6 +7,7 @@
 //     ./quillmar_bench --benchmark_filter=GameMatchFrame
 //
 // Reports the median and 99th percentile of single frames (median_ms, p99_ms).
+#include <SDL.h>
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
@@ -38,6 +39,11 @@ using namespace engine;
 namespace {
 
 void RunGameFrames(benchmark::State& state, bool shadows, bool ui) {
+    // Every run opens and closes its own window. Holding SDL's video for the whole bench
+    // keeps the display connection open in between: an X server (Xvfb) resets when its
+    // last client leaves, and the next run would find no display.
+    static const bool holdDisplay = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+    (void)holdDisplay;
     SdlPlatform::Options opt;
     opt.vsync = false;
     opt.audio = false;

@@ -1,31 +1,54 @@
-// One fixed step of a match with 100, 1000 and 3000 units on the field, both sides running
-// at and pushing against the wall, and beside it, on the same bodies, the physics alone:
-//   UnitStep/Game        a whole engine frame of one fixed step: every unit's steering,
-//                        the physics step, contacts and the units' contact handling;
-//   UnitStep/BulletInMatch Bullet's step alone on the same bodies moving as in the match
-//                        (the game logic runs between the timed steps, untimed);
-//   UnitStep/PhysicsFrame the same frame with the units' behaviours switched off: the
-//                        physics step and the contact bookkeeping, no game logic;
-//   UnitStep/BulletStep  the physics step alone (Bullet's stepSimulation).
-// For the two physics-only runs the bodies are woken before each step (untimed), as the
-// units' own moves keep them awake in a match; otherwise Bullet would put the resting
-// crowd to sleep and time an idle world.
-//   CrowdCount           the crowd count of every player's unit once (what a computer
-//                        player asks before a throw).
-// The field widens with the crowd so that every unit finds room on it.
+// The fixed step of a match with 100, 1000 and 3000 units on the field, both sides running
+// at and pushing against the wall, beside Bullet stepping the same bodies on its own.
+//
+//   UnitStep/N   one match field, set up and played for 3 s so that both armies stand
+//                pressed against the wall, then timed in alternating blocks of steps:
+//     game_ms    a whole engine frame of one fixed step: every unit's steering, the wall,
+//                the physics step with the engine's bookkeeping around it, the contacts
+//                and the units' contact handling, the animators;
+//     bullet_ms  the part of those same frames spent inside Bullet's internal tick
+//                (collision detection, islands, solver, integration): the game's own
+//                world, bodies, contacts and all, as the game drives it; Bullet's short
+//                passes over the bodies before and after the tick are not in it;
+//     raw_ms     an independent raw Bullet program, whole stepSimulation calls: its own
+//                btDiscreteDynamicsWorld with a copy of every body of the game's world as
+//                it stands when timing starts (shapes, poses, velocities, masses, damping,
+//                materials, constraints, flags, collision filters, the same pair filter,
+//                material mixing and capsule-box contacts), stepped the way the game
+//                moves those bodies: every unit is set forward
+//                toward the wall by its speed each step (a teleport, as the game's
+//                steering is), shoved back out of the wall's band and speed-capped as the
+//                game does, the wall slides at the game's speed; no engine, no game code.
+//   The blocks alternate game and raw, so both meet the same machine load; each reports
+//   the min and the median of its blocks' mean step. The table at the end gives, per N,
+//   game / raw and game / bullet, and the growth from 1000 to 3000 units.
+//
+//   CrowdCount   the crowd count of every player's unit once (what a computer player asks
+//                before a throw).
+//
+// The field widens with the crowd so that every unit finds room on it, and is long enough
+// that the wall's slide never pushes a unit off an end while it is timed: every timed step
+// has the whole crowd (the counters say how many units fought or sank).
 #include <benchmark/benchmark.h>
 
+#include <btBulletDynamicsCommon.h>
+
 #include <algorithm>
+#include <chrono>
 #include <cmath>
+#include <cstdio>
+#include <map>
+#include <memory>
 #include <vector>
 
 #include "engine/core/Engine.h"
 #include "engine/physics/PhysicsWorld.h"
-#include "engine/core/SceneManager.h"
+#include "engine/physics/detail/PhysicsWorldImpl.h"
 #include "game/Engine.h"
 #include "game/core/CenterWall.h"
 #include "game/core/GameManager.h"
 #include "game/scenes/EnemyPrefab.h"
+#include "game/scenes/SceneValues.h"
 #include "game/scenes/SkinTable.h"
 #include "game/units/Enemy.h"
 #include "game/units/EnemyManager.h"
@@ -33,45 +56,58 @@
 namespace {
 
 using namespace game;
+using Clock = std::chrono::steady_clock;
 
-constexpr float kSpacing = 0.65f;  // units start this far apart
-constexpr float kHalfLength = 10.0f;
+constexpr float kSpacing = 0.65f;      // units start this far apart
+constexpr float kArmyDepth = 8.0f;     // the rows of an army fill this much of its half
+constexpr float kHalfLength = 30.0f;   // room behind the armies for the wall's slide
+constexpr int kBlocks = 10;            // timed blocks per side (game, raw)
+constexpr int kStepsPerBlock = 20;
+
+double Seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
 
 struct Field {
     std::vector<Enemy*> units;
     CenterWall* wall = nullptr;
 };
 
-GameObject* StaticBox(const char* name, const char* tag, const Vector3& at, const Vector3& size) {
+GameObject* StaticBox(const char* name, const char* tag, const Vector3& at, const Vector3& size, float friction) {
     GameObject* g = GameObject::Create(name);
     g->SetTag(tag);
     g->transform()->SetPosition(at);
-    g->AddComponent<BoxCollider>()->SetSize(size);
+    auto* box = g->AddComponent<BoxCollider>();
+    box->SetSize(size);
+    box->SetFriction(friction);
     return g;
 }
 
-// A match field for `count` units, set up and played for 3 s so that both armies stand
-// pressed against the wall, pushing, with the later rows still running up.
+// A match field for `count` units, built as the game scene builds its own (floor, rails
+// for the units only, a kinematic wall), set up and played for 3 s so that both armies
+// stand pressed against the wall, pushing, with the later rows still running up.
 Field BuildMatch(int count) {
     engine::Engine::Reset();
     engine::SetLogQuiet(true);
     Random::Seed(7);
     const int perSide = count / 2;
-    const int rows = static_cast<int>((kHalfLength - 2) / kSpacing);
+    const int rows = static_cast<int>(kArmyDepth / kSpacing);
     const int perRow = (perSide + rows - 1) / rows;
     const float halfWidth = std::max(5.0f, perRow * kSpacing * 0.5f + 0.5f);
 
-    StaticBox("Ground", "Ground", Vector3(0, -0.5f, 0), Vector3(2 * halfWidth + 2, 1, 2 * kHalfLength + 2));
-    // Side boards keep the crowd on the field.
-    StaticBox("Board", "Untagged", Vector3(halfWidth + 0.25f, 0.5f, 0), Vector3(0.5f, 1, 2 * kHalfLength));
-    StaticBox("Board", "Untagged", Vector3(-halfWidth - 0.25f, 0.5f, 0), Vector3(0.5f, 1, 2 * kHalfLength));
+    StaticBox("Ground", "Ground", Vector3(0, -0.5f, 0), Vector3(2 * halfWidth, 1, 2 * kHalfLength), 0.8f);
+    for (int s : {-1, 1}) {
+        GameObject* rail = StaticBox("Rail", "Untagged", Vector3(s * (halfWidth + 0.1f), 0.4f, 0),
+                                     Vector3(0.2f, 0.8f, 2 * kHalfLength), 0.0f);
+        rail->GetComponent<BoxCollider>()->SetCollisionFilter(scene::kGroupRail, scene::kGroupUnit);
+    }
 
     Field f;
     GameObject* wallObj = GameObject::Create("CenterWall");
     wallObj->SetTag("Wall");
     wallObj->transform()->SetPosition(Vector3(0, 0.55f, 0));
     wallObj->AddComponent<Rigidbody>()->SetKinematic(true);
-    wallObj->AddComponent<BoxCollider>()->SetSize(Vector3(2 * halfWidth, 1.1f, 0.8f));
+    auto* wallBox = wallObj->AddComponent<BoxCollider>();
+    wallBox->SetSize(Vector3(2 * halfWidth, 1.1f, 0.8f));
+    wallBox->SetFriction(0.2f);
     f.wall = wallObj->AddComponent<CenterWall>();
 
     GameObject* rosterObj = GameObject::Create("EnemyManager");
@@ -127,78 +163,204 @@ void Report(benchmark::State& state, const Field& f) {
     if (f.wall->outcome() != 0) state.SkipWithError("the match ended during the run");
 }
 
-void GameStep(benchmark::State& state) {
-    Field f = BuildMatch(static_cast<int>(state.range(0)));
-    for (auto _ : state) engine::Engine::Get().Frame(Time::kFixedDeltaTime);
-    Report(state, f);
-    GameManager::Instance = nullptr;
-    engine::Engine::Reset();
+// Time spent inside Bullet's internal tick of the game's world.
+struct TickClock {
+    Clock::time_point started;
+    Clock::duration total{};
+    int ticks = 0;
+    static void Pre(btDynamicsWorld* w, btScalar) { static_cast<TickClock*>(w->getWorldUserInfo())->started = Clock::now(); }
+    static void Post(btDynamicsWorld* w, btScalar) {
+        auto* c = static_cast<TickClock*>(w->getWorldUserInfo());
+        c->total += Clock::now() - c->started;
+        ++c->ticks;
+    }
+};
+
+// Material mixing as in the game: the average of both sides.
+btScalar Average(const btCollisionObject* a, const btCollisionObject* b, btScalar (btCollisionObject::*get)() const) {
+    return ((a->*get)() + (b->*get)()) * btScalar(0.5);
+}
+btScalar MixFriction(const btCollisionObject* a, const btCollisionObject* b) { return Average(a, b, &btCollisionObject::getFriction); }
+btScalar MixRestitution(const btCollisionObject* a, const btCollisionObject* b) { return Average(a, b, &btCollisionObject::getRestitution); }
+btScalar MixRolling(const btCollisionObject* a, const btCollisionObject* b) { return Average(a, b, &btCollisionObject::getRollingFriction); }
+
+// The independent raw program: its own Bullet world holding a copy of the game's bodies.
+class RawWorld {
+public:
+    struct Unit {
+        btRigidBody* body;
+        float speed;
+        bool isMy;
+    };
+
+    explicit RawWorld(engine::PhysicsWorld::Impl& game) {
+        gCalculateCombinedFrictionCallback = &MixFriction;
+        gCalculateCombinedRestitutionCallback = &MixRestitution;
+        gCalculateCombinedRollingFrictionCallback = &MixRolling;
+        world_.setGravity(game.world.getGravity());
+        world_.getPairCache()->setOverlapFilterCallback(&filter_);
+        world_.setForceUpdateAllAabbs(false);
+        // The game's own collision pairs, so both worlds work out the same contacts.
+        dispatcher_.registerCollisionCreateFunc(CAPSULE_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE, &capsuleBox_);
+        dispatcher_.registerCollisionCreateFunc(BOX_SHAPE_PROXYTYPE, CAPSULE_SHAPE_PROXYTYPE, &boxCapsule_);
+        for (engine::PhysicsBody* e : game.bodies) {
+            btRigidBody* body = Copy(*e->body);
+            if (e->object->GetComponent<CenterWall>()) wall_ = body;
+            if (auto* u = e->object->GetComponent<Enemy>(); u && u->listed())
+                units_.push_back({body, u->moveSpeed, u->isMy});
+        }
+    }
+    ~RawWorld() {
+        for (int i = world_.getNumCollisionObjects() - 1; i >= 0; --i) {
+            btCollisionObject* o = world_.getCollisionObjectArray()[i];
+            world_.removeCollisionObject(o);
+            delete o;
+        }
+    }
+    RawWorld(const RawWorld&) = delete;
+    RawWorld& operator=(const RawWorld&) = delete;
+
+    void Step(float dt, float wallSpeed) {
+        const btScalar wallZ = wall_ ? wall_->getWorldTransform().getOrigin().z() : 0;
+        for (const Unit& u : units_) {
+            btTransform t = u.body->getWorldTransform();
+            btVector3 p = t.getOrigin();
+            if (std::fabs(wallZ - p.z()) < 0.2f) p.setZ(p.z() + (u.isMy ? -1.0f : 1.0f));
+            p.setZ(p.z() + (p.z() > wallZ ? -u.speed : u.speed) * dt);
+            t.setOrigin(p);
+            u.body->setWorldTransform(t);
+            u.body->setInterpolationWorldTransform(t);
+            const btVector3 v = u.body->getLinearVelocity();
+            if (std::fabs(v.z()) > u.speed) u.body->setLinearVelocity(btVector3(v.x(), 0, std::copysign(0.5f * u.speed, v.z())));
+            u.body->activate(true);
+        }
+        if (wall_) {
+            btTransform t = wall_->getWorldTransform();
+            t.setOrigin(t.getOrigin() + btVector3(0, 0, wallSpeed * dt));
+            wall_->setWorldTransform(t);
+        }
+        world_.stepSimulation(dt, 0);
+    }
+
+    size_t units() const { return units_.size(); }
+
+private:
+    static btCollisionShape* CopyShape(const btCollisionShape* s) {
+        switch (s->getShapeType()) {
+            case BOX_SHAPE_PROXYTYPE:
+                return new btBoxShape(static_cast<const btBoxShape*>(s)->getHalfExtentsWithMargin());
+            case SPHERE_SHAPE_PROXYTYPE:
+                return new btSphereShape(static_cast<const btSphereShape*>(s)->getRadius());
+            case CAPSULE_SHAPE_PROXYTYPE: {
+                const auto* c = static_cast<const btCapsuleShape*>(s);
+                const btScalar r = c->getRadius(), h = 2 * c->getHalfHeight();
+                switch (c->getUpAxis()) {
+                    case 0: return new btCapsuleShapeX(r, h);
+                    case 2: return new btCapsuleShapeZ(r, h);
+                    default: return new btCapsuleShape(r, h);
+                }
+            }
+            default: return nullptr;
+        }
+    }
+
+    btRigidBody* Copy(const btRigidBody& from) {
+        shapes_.emplace_back(CopyShape(from.getCollisionShape()));
+        btCollisionShape* shape = shapes_.back().get();
+        const btScalar invMass = from.getInvMass();
+        const btScalar mass = invMass > 0 ? 1 / invMass : 0;
+        btVector3 inertia(0, 0, 0);
+        if (mass > 0) shape->calculateLocalInertia(mass, inertia);
+        btRigidBody::btRigidBodyConstructionInfo info(mass, nullptr, shape, inertia);
+        info.m_startWorldTransform = from.getWorldTransform();
+        info.m_friction = from.getFriction();
+        info.m_restitution = from.getRestitution();
+        info.m_rollingFriction = from.getRollingFriction();
+        info.m_linearDamping = from.getLinearDamping();
+        info.m_angularDamping = from.getAngularDamping();
+        auto* body = new btRigidBody(info);
+        body->setCollisionFlags(from.getCollisionFlags());
+        body->setFlags(from.getFlags());
+        body->setLinearFactor(from.getLinearFactor());
+        body->setAngularFactor(from.getAngularFactor());
+        body->setLinearVelocity(from.getLinearVelocity());
+        body->setAngularVelocity(from.getAngularVelocity());
+        const btBroadphaseProxy* proxy = from.getBroadphaseHandle();
+        world_.addRigidBody(body, proxy->m_collisionFilterGroup, proxy->m_collisionFilterMask);
+        body->setGravity(from.getGravity());
+        body->forceActivationState(from.getActivationState());
+        return body;
+    }
+
+    btDefaultCollisionConfiguration config_;
+    btGjkEpaPenetrationDepthSolver penetration_;
+    engine::CapsuleBoxAlgorithm::CreateFunc capsuleBox_{&penetration_, false};
+    engine::CapsuleBoxAlgorithm::CreateFunc boxCapsule_{&penetration_, true};
+    btCollisionDispatcher dispatcher_{&config_};
+    btDbvtBroadphase broadphase_;
+    btSequentialImpulseConstraintSolver solver_;
+    btDiscreteDynamicsWorld world_{&dispatcher_, &broadphase_, &solver_, &config_};
+    engine::PhysicsFilter filter_;
+    std::vector<std::unique_ptr<btCollisionShape>> shapes_;
+    std::vector<Unit> units_;
+    btRigidBody* wall_ = nullptr;
+};
+
+struct Summary {
+    double gameMin, gameMedian, rawMin, rawMedian, bulletMedian;
+};
+std::map<int, Summary>& Summaries() {
+    static std::map<int, Summary> s;
+    return s;
 }
 
-// The same bodies with no game logic: the units' behaviours and the wall are switched off,
-// and untagged, so that the contacts the engine still hands to them find nothing to do.
-Field PhysicsOnly(int count) {
+double Median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    const size_t n = v.size();
+    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+}
+
+void UnitStep(benchmark::State& state) {
+    const int count = static_cast<int>(state.range(0));
     Field f = BuildMatch(count);
-    for (Enemy* e : f.units) {
-        e->SetEnabled(false);
-        e->gameObject()->SetTag("Untagged");
-    }
-    f.wall->SetEnabled(false);
-    f.wall->gameObject()->SetTag("Untagged");
-    return f;
-}
+    engine::PhysicsWorld::Impl& physics = engine::Engine::Get().physics().impl();
+    TickClock tick;
+    physics.world.setInternalTickCallback(&TickClock::Pre, &tick, true);
+    physics.world.setInternalTickCallback(&TickClock::Post, &tick, false);
+    physics.world.setWorldUserInfo(&tick);
+    auto raw = std::make_unique<RawWorld>(physics);
+    const float wallSpeed = f.wall->moveSpeed;
 
-void WakeAll(const Field& f) {
-    for (Enemy* e : f.units)
-        if (e->_rigidbody) e->_rigidbody->WakeUp();
-}
-
-void PhysicsFrame(benchmark::State& state) {
-    Field f = PhysicsOnly(static_cast<int>(state.range(0)));
+    std::vector<double> game, raws, bullet;
     for (auto _ : state) {
-        state.PauseTiming();
-        WakeAll(f);
-        state.ResumeTiming();
-        engine::Engine::Get().Frame(Time::kFixedDeltaTime);
+        for (int b = 0; b < kBlocks; ++b) {
+            tick.total = {};
+            tick.ticks = 0;
+            const auto g0 = Clock::now();
+            for (int i = 0; i < kStepsPerBlock; ++i) engine::Engine::Get().Frame(Time::kFixedDeltaTime);
+            const auto g1 = Clock::now();
+            for (int i = 0; i < kStepsPerBlock; ++i) raw->Step(Time::kFixedDeltaTime, wallSpeed);
+            const auto r1 = Clock::now();
+            game.push_back(Seconds(g1 - g0) / kStepsPerBlock * 1e3);
+            raws.push_back(Seconds(r1 - g1) / kStepsPerBlock * 1e3);
+            bullet.push_back(Seconds(tick.total) / std::max(1, tick.ticks) * 1e3);
+        }
     }
-    Report(state, f);
-    GameManager::Instance = nullptr;
-    engine::Engine::Reset();
-}
+    physics.world.setInternalTickCallback(nullptr, nullptr, true);
+    physics.world.setInternalTickCallback(nullptr, nullptr, false);
 
-// Bullet's step on the same bodies moving as in the match: each iteration plays the
-// units' and the wall's fixed-step logic and hands out the contacts untimed, and times
-// only the physics step between (the transforms the units moved, then stepSimulation).
-void BulletInMatch(benchmark::State& state) {
-    Field f = BuildMatch(static_cast<int>(state.range(0)));
-    engine::PhysicsWorld& physics = engine::Engine::Get().physics();
-    for (auto _ : state) {
-        state.PauseTiming();
-        f.wall->FixedUpdate();
-        for (Enemy* e : f.units)
-            if (e->isActiveAndEnabled()) e->FixedUpdate();
-        state.ResumeTiming();
-        physics.PushTransforms();
-        physics.Step(Time::kFixedDeltaTime);
-        state.PauseTiming();
-        physics.DispatchEvents();
-        state.ResumeTiming();
-    }
+    const Summary s{*std::min_element(game.begin(), game.end()), Median(game),
+                    *std::min_element(raws.begin(), raws.end()), Median(raws), Median(bullet)};
+    Summaries()[count] = s;
+    state.counters["game_ms"] = s.gameMedian;
+    state.counters["game_min_ms"] = s.gameMin;
+    state.counters["raw_ms"] = s.rawMedian;
+    state.counters["raw_min_ms"] = s.rawMin;
+    state.counters["bullet_ms"] = s.bulletMedian;
+    state.counters["game/raw"] = s.gameMedian / s.rawMedian;
+    state.counters["game/bullet"] = s.gameMedian / s.bulletMedian;
     Report(state, f);
-    GameManager::Instance = nullptr;
-    engine::Engine::Reset();
-}
-
-void BulletStep(benchmark::State& state) {
-    Field f = PhysicsOnly(static_cast<int>(state.range(0)));
-    engine::PhysicsWorld& physics = engine::Engine::Get().physics();
-    for (auto _ : state) {
-        state.PauseTiming();
-        WakeAll(f);
-        state.ResumeTiming();
-        physics.Step(Time::kFixedDeltaTime);
-    }
-    Report(state, f);
+    raw.reset();
     GameManager::Instance = nullptr;
     engine::Engine::Reset();
 }
@@ -219,16 +381,35 @@ void CrowdCount(benchmark::State& state) {
     engine::Engine::Reset();
 }
 
-// Fixed iteration counts: building and settling a 3000-unit match takes seconds, so each
-// case is set up once.
-void Sizes(benchmark::internal::Benchmark* b) { b->Unit(benchmark::kMillisecond)->Arg(100)->Arg(1000)->Arg(3000)->Iterations(200); }
-
-BENCHMARK(GameStep)->Name("UnitStep/Game")->Apply(Sizes);
-BENCHMARK(BulletInMatch)->Name("UnitStep/BulletInMatch")->Apply(Sizes);
-BENCHMARK(PhysicsFrame)->Name("UnitStep/PhysicsFrame")->Apply(Sizes);
-BENCHMARK(BulletStep)->Name("UnitStep/BulletStep")->Apply(Sizes);
+// Building and settling a 3000-unit match takes seconds, so each case is set up once and
+// times its blocks in one iteration.
+BENCHMARK(UnitStep)->Name("UnitStep")->Unit(benchmark::kMillisecond)->Arg(100)->Arg(1000)->Arg(3000)->Iterations(1);
 BENCHMARK(CrowdCount)->Name("CrowdCount")->Unit(benchmark::kMicrosecond)->Arg(100)->Arg(1000)->Arg(3000)->Iterations(200);
+
+void PrintSummary() {
+    const auto& s = Summaries();
+    if (s.empty()) return;
+    std::printf("\nUnit step, ms per fixed step (median of %d alternating blocks of %d steps; min in brackets)\n",
+                kBlocks, kStepsPerBlock);
+    std::printf("%6s  %16s  %16s  %10s  %9s  %11s\n", "N", "game", "raw Bullet", "in Bullet", "game/raw", "game/Bullet");
+    for (const auto& [n, r] : s)
+        std::printf("%6d  %7.3f (%6.3f)  %7.3f (%6.3f)  %10.3f  %9.3f  %11.3f\n", n, r.gameMedian, r.gameMin, r.rawMedian,
+                    r.rawMin, r.bulletMedian, r.gameMedian / r.rawMedian, r.gameMedian / r.bulletMedian);
+    if (s.count(1000) && s.count(3000)) {
+        const Summary& a = s.at(1000);
+        const Summary& b = s.at(3000);
+        std::printf("3000 / 1000: game %.2fx, raw Bullet %.2fx, in Bullet %.2fx\n", b.gameMedian / a.gameMedian,
+                    b.rawMedian / a.rawMedian, b.bulletMedian / a.bulletMedian);
+    }
+}
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    PrintSummary();
+    return 0;
+}

@@ -10,6 +10,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 
 using namespace engine;
@@ -393,3 +394,109 @@ TEST_F(PhysicsTest, TheSameSceneRunsToTheSameStateTwice) {
 }
 
 }  // namespace
+
+// Capsules meet boxes all the time (units on the floor, at the wall and the rails): the
+// pair has contacts of its own, which must hold a capsule as any convex pair would.
+TEST_F(PhysicsTest, CapsulesRestOnAndAgainstBoxesInEveryPose) {
+    struct Case {
+        const char* name;
+        int direction;
+        Vector3 euler;  // the capsule object's turn, degrees
+        bool frozen;
+        float lowest;   // the capsule's lowest point above its centre once it rests
+    };
+    // Radius 0.25, height 1: a segment of 0.5 between the caps.
+    const Case cases[] = {
+        {"upright", 1, {0, 0, 0}, true, -0.5f},
+        {"lying along x", 0, {0, 0, 0}, false, -0.25f},
+        {"lying along z, turned", 2, {0, 30, 0}, false, -0.25f},
+        {"tilted, held", 1, {0, 0, 45}, true, -(0.25f + 0.25f * std::sqrt(0.5f))},
+    };
+    for (const Case& c : cases)
+    for (bool floorFirst : {true, false}) {  // the pair comes either way round
+        SCOPED_TRACE(std::string(c.name) + (floorFirst ? ", floor first" : ", capsule first"));
+        Engine::Reset();
+        if (floorFirst) MakeFloor();
+        auto* g = GameObject::Create("Capsule");
+        g->transform()->SetPosition({0, 1.5f, 0});
+        g->transform()->SetRotation(Euler(c.euler));
+        auto* capsule = g->AddComponent<CapsuleCollider>();
+        capsule->SetRadius(0.25f);
+        capsule->SetHeight(1);
+        capsule->SetDirection(c.direction);
+        auto* rb = g->AddComponent<Rigidbody>();
+        if (c.frozen) rb->SetConstraints(Rigidbody::FreezeRotation);
+        if (!floorFirst) MakeFloor();
+        RunFor(3);
+        EXPECT_NEAR(g->transform()->position().y + c.lowest, 0.0f, 0.02f);
+        EXPECT_LT(glm::length(rb->velocity()), 0.05f);
+        EXPECT_NEAR(g->transform()->position().x, 0.0f, 0.05f);  // it did not slide or roll away
+    }
+}
+
+TEST_F(PhysicsTest, ACapsuleIsStoppedByABoxWallAndPushedOutOfOne) {
+    MakeFloor();
+    auto* wall = GameObject::Create("Wall");
+    wall->transform()->SetPosition({2, 1, 0});
+    wall->transform()->SetRotation(Euler(Vector3(0, 20, 0)));
+    wall->AddComponent<BoxCollider>()->SetSize({1, 2, 6});
+    auto makeUnit = [](const char* name, const Vector3& at) {
+        auto* g = GameObject::Create(name);
+        g->transform()->SetPosition(at);
+        auto* capsule = g->AddComponent<CapsuleCollider>();
+        capsule->SetRadius(0.3f);
+        capsule->SetHeight(1);
+        capsule->SetCenter({0, 0.5f, 0});
+        auto* rb = g->AddComponent<Rigidbody>();
+        rb->SetConstraints(Rigidbody::FreezeRotation);
+        return g;
+    };
+    // Runs at the wall's face (turned 20 degrees about y) and stays in front of it.
+    GameObject* runner = makeUnit("Runner", {0, 0, 0});
+    auto* rb = runner->GetComponent<Rigidbody>();
+    for (int i = 0; i < 120; ++i) {
+        rb->SetVelocity({3, rb->velocity().y, 0});
+        Frame();
+    }
+    const Vector3 normal = Euler(Vector3(0, 20, 0)) * Vector3(-1, 0, 0);  // the face toward the runner
+    const Vector3 face = Vector3(2, 0, 0) + normal * 0.5f;
+    const float gap = glm::dot(runner->transform()->position() - face, normal);
+    EXPECT_NEAR(gap, 0.3f, 0.03f);
+    EXPECT_NEAR(runner->transform()->position().y, 0.0f, 0.03f);
+
+    // Placed with its middle inside the wall, deeper than its radius: it is pushed out.
+    GameObject* stuck = makeUnit("Stuck", {1.8f, 0.1f, -1});
+    RunFor(1);
+    const Vector3 local = glm::inverse(Euler(Vector3(0, 20, 0))) * (stuck->transform()->position() - Vector3(2, 0, 0));
+    EXPECT_GT(std::fabs(local.x), 0.5f + 0.25f);
+}
+
+// A body's velocity reads back what was last set or stepped, at once, whichever way it
+// was changed.
+TEST_F(PhysicsTest, VelocityReadsFollowEveryChangeAtOnce) {
+    auto* g = GameObject::Create("Body");
+    g->transform()->SetPosition({0, 10, 0});
+    g->AddComponent<SphereCollider>();
+    auto* rb = g->AddComponent<Rigidbody>();
+    rb->SetMass(2);
+    rb->SetUseGravity(false);
+    Frame();  // in the simulation
+
+    rb->SetVelocity({1, 2, 3});
+    EXPECT_EQ(rb->velocity(), Vector3(1, 2, 3));
+    rb->AddForce({1, 0, 0}, Rigidbody::ForceMode::VelocityChange);
+    EXPECT_EQ(rb->velocity(), Vector3(2, 2, 3));
+    rb->AddForce({0, 0, 2}, Rigidbody::ForceMode::Impulse);  // mass 2
+    EXPECT_EQ(rb->velocity(), Vector3(2, 2, 4));
+    rb->SetConstraints(Rigidbody::FreezePositionY);
+    EXPECT_EQ(rb->velocity(), Vector3(2, 0, 4));
+    // A force acts in the step.
+    rb->AddForce({0, 0, 120}, Rigidbody::ForceMode::Force);
+    EXPECT_EQ(rb->velocity(), Vector3(2, 0, 4));
+    Frame();
+    EXPECT_NEAR(rb->velocity().z, 4 + 120 / 2.0f * Time::kFixedDeltaTime, 1e-3f);
+    // Rebuilt (the shape changed), it keeps its velocity.
+    g->GetComponent<SphereCollider>()->SetRadius(0.7f);
+    EXPECT_NEAR(rb->velocity().z, 4 + 120 / 2.0f * Time::kFixedDeltaTime, 1e-3f);
+    EXPECT_EQ(rb->velocity().y, 0.0f);
+}

@@ -52,47 +52,79 @@ btVector3 VelocityBeforeStep(const PhysicsBody* e) {
 }
 
 btVector3 VelocityNow(const PhysicsBody* e) {
-    return e->kind == PhysicsBody::Kind::Static ? btVector3(0, 0, 0) : e->body->getLinearVelocity();
+    switch (e->kind) {
+        case PhysicsBody::Kind::Dynamic: return e->velocity;
+        case PhysicsBody::Kind::Kinematic: return e->body->getLinearVelocity();
+        default: return btVector3(0, 0, 0);
+    }
 }
 
-enum class EventType : unsigned char { TriggerEnter, TriggerExit, CollisionEnter, CollisionStay, CollisionExit };
+enum EventType : unsigned char { TriggerEnter, TriggerExit, CollisionEnter, CollisionStay, CollisionExit };
 
-struct Event {
-    TouchPair pair;
-    EventType type;
-    float speed;
-};
+using Event = PhysicsWorld::Impl::Event;
 
 // Still the same registration of a live, active object: a callback may have deactivated,
 // destroyed or released it to the pool (and even spawned it again) in the meantime.
+// Deactivating, destroying or releasing an object takes its colliders out at once, which
+// marks their records gone; a collider whose kind changed starts a new serial.
 bool SideLive(const TouchPair& p, int side) {
-    const GameObject* g = p.object[side];
-    if (g->destroyed() || !g->activeInHierarchy()) return false;
-    const auto* e = static_cast<const PhysicsBody*>(p.collider[side]->handle_);
-    return e && e->serial == p.serial[side];
+    const PhysicsBody* e = p.body[side];
+    return !e->gone && e->serial == p.serial[side];
 }
 
 // The other side of a contact may have left play during an earlier callback of this step
 // (a unit released to the pool): the touch still happened, so the receiver still hears of
 // it, unless the other side has since come back as a new registration.
 bool OtherSame(const TouchPair& p, int side) {
-    const auto* e = static_cast<const PhysicsBody*>(p.collider[side]->handle_);
-    return !e || e->serial == p.serial[side];
+    const PhysicsBody* e = p.body[side];
+    if (!e->gone) return e->serial == p.serial[side];
+    const auto* now = static_cast<const PhysicsBody*>(p.collider[side]->handle_);
+    return !now || now->serial == p.serial[side];
 }
 
-const std::vector<Behaviour*>& BehavioursOf(PhysicsBody* e) {
+// The contact callbacks a behaviour's class overrides, a bit per event kind. One that
+// keeps Behaviour's empty callbacks is never called for them, which spares reaching into
+// it: a crowd hands out thousands of contacts a step, to objects that mostly carry an
+// animator and a shadow beside the one behaviour that cares. Finding the overrider takes
+// GCC's bound member function extension; elsewhere every behaviour is called.
+unsigned char ContactHandlers(Behaviour* b) {
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wpmf-conversions"
+    struct Plain final : Behaviour {};
+    static Plain plain;
+    Behaviour* base = &plain;
+    unsigned char handles = 0;
+    auto mark = [&](EventType type, auto fn) {
+        if (reinterpret_cast<void*>(b->*fn) != reinterpret_cast<void*>(base->*fn)) handles |= 1u << type;
+    };
+    mark(TriggerEnter, &Behaviour::OnTriggerEnter);
+    mark(TriggerExit, &Behaviour::OnTriggerExit);
+    mark(CollisionEnter, &Behaviour::OnCollisionEnter);
+    mark(CollisionStay, &Behaviour::OnCollisionStay);
+    mark(CollisionExit, &Behaviour::OnCollisionExit);
+    return handles;
+#pragma GCC diagnostic pop
+#else
+    (void)b;
+    return 0xff;
+#endif
+}
+
+const std::vector<PhysicsBody::Receiver>& BehavioursOf(PhysicsBody* e) {
     const auto& components = e->object->components();
     if (e->componentsSeen != components.size()) {
         e->behaviours.clear();
         for (const auto& c : components)
-            if (auto* b = dynamic_cast<Behaviour*>(c.get())) e->behaviours.push_back(b);
+            if (auto* b = dynamic_cast<Behaviour*>(c.get())) e->behaviours.push_back({b, ContactHandlers(b)});
         e->componentsSeen = components.size();
     }
     return e->behaviours;
 }
 
 void Deliver(const Event& ev) {
-    const TouchPair& p = ev.pair;
+    const TouchPair& p = *ev.pair;
+    const unsigned bit = 1u << ev.type;
     for (int side = 0; side < 2; ++side) {
         const int other = 1 - side;
         const Collision info{p.object[other], p.collider[other], ev.speed};
@@ -100,9 +132,10 @@ void Deliver(const Event& ev) {
         // the end) or take either object out of play.
         for (size_t i = 0;; ++i) {
             if (!SideLive(p, side) || !OtherSame(p, other)) break;
-            const auto& behaviours = BehavioursOf(static_cast<PhysicsBody*>(p.collider[side]->handle_));
+            const auto& behaviours = BehavioursOf(p.body[side]);
             if (i >= behaviours.size()) break;
-            Behaviour* b = behaviours[i];
+            if (!(behaviours[i].handles & bit)) continue;
+            Behaviour* b = behaviours[i].behaviour;
             switch (ev.type) {
                 case EventType::TriggerEnter: b->OnTriggerEnter(p.collider[other]); break;
                 case EventType::TriggerExit: b->OnTriggerExit(p.collider[other]); break;
@@ -133,6 +166,8 @@ PhysicsWorld::Impl::Impl() {
     gCalculateCombinedFrictionCallback = &AverageFriction;
     gCalculateCombinedRestitutionCallback = &AverageRestitution;
     gCalculateCombinedRollingFrictionCallback = &AverageRollingFriction;
+    dispatcher.registerCollisionCreateFunc(CAPSULE_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE, &capsuleBox);
+    dispatcher.registerCollisionCreateFunc(BOX_SHAPE_PROXYTYPE, CAPSULE_SHAPE_PROXYTYPE, &boxCapsule);
     world.setGravity(btVector3(0, btScalar(-9.81), 0));
     world.getPairCache()->setOverlapFilterCallback(&filter);
     // Bounding boxes are refreshed for moving bodies only; a static collider moved by
@@ -144,9 +179,32 @@ PhysicsWorld::Impl::~Impl() {
     for (PhysicsBody* e : bodies) {
         DestroyBody(e);
         e->collider->handle_ = nullptr;
-        delete e;
+        FreeRecord(e);
     }
     bodies.clear();
+    FreeGone();
+}
+
+void PhysicsWorld::Impl::FreeGone() {
+    for (PhysicsBody* e : gone) FreeRecord(e);
+    gone.clear();
+}
+
+PhysicsBody* PhysicsWorld::Impl::NewRecord() {
+    if (freeRecords.empty()) {
+        slabs.push_back(std::make_unique<RecordSlab>());
+        // Last slot first on the list, so the slots are taken in address order.
+        for (int i = RecordSlab::kSlots - 1; i >= 0; --i)
+            freeRecords.push_back(reinterpret_cast<PhysicsBody*>(slabs.back()->bytes[i]));
+    }
+    PhysicsBody* slot = freeRecords.back();
+    freeRecords.pop_back();
+    return new (slot) PhysicsBody;
+}
+
+void PhysicsWorld::Impl::FreeRecord(PhysicsBody* e) {
+    e->~PhysicsBody();
+    freeRecords.push_back(e);
 }
 
 void PhysicsWorld::Impl::CreateBody(PhysicsBody* e) {
@@ -174,7 +232,7 @@ void PhysicsWorld::Impl::CreateBody(PhysicsBody* e) {
         info.m_linearDamping = std::clamp(rb->drag(), 0.0f, 1.0f);
         info.m_angularDamping = std::clamp(rb->angularDrag(), 0.0f, 1.0f);
     }
-    e->body = new btRigidBody(info);
+    e->body = new (e->bodyStorage) btRigidBody(info);
     btRigidBody* body = e->body;
     body->setUserPointer(e);
 
@@ -183,8 +241,9 @@ void PhysicsWorld::Impl::CreateBody(PhysicsBody* e) {
     if (e->kind == Kind::Kinematic) flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
     body->setCollisionFlags(flags);
     if (e->kind == Kind::Kinematic) body->forceActivationState(DISABLE_DEACTIVATION);
+    e->velocity = btVector3(0, 0, 0);
     if (e->kind == Kind::Dynamic) {
-        ApplyConstraints(body, rb->constraints());
+        ApplyConstraints(e, rb->constraints());
         if (!rb->useGravity()) body->setFlags(body->getFlags() | BT_DISABLE_WORLD_GRAVITY);
     }
     world.addRigidBody(body, static_cast<int>(c->group()), static_cast<int>(c->mask()));
@@ -203,7 +262,7 @@ void PhysicsWorld::Impl::DestroyBody(PhysicsBody* e) {
     if (e->rigidbody && e->rigidbody->body_ == e) e->rigidbody->body_ = nullptr;
     if (e->body) {
         world.removeRigidBody(e->body);
-        delete e->body;
+        e->body->~btRigidBody();
         e->body = nullptr;
     }
     delete e->shape;
@@ -227,7 +286,7 @@ void PhysicsWorld::Impl::RebuildBody(PhysicsBody* e) {
         e->serial = ++nextSerial;
     }
     if (e->kind == PhysicsBody::Kind::Dynamic) {
-        e->body->setLinearVelocity(v * e->body->getLinearFactor());
+        SetBodyVelocity(e, v * e->body->getLinearFactor());
         e->body->setAngularVelocity(w * e->body->getAngularFactor());
         e->body->activate(true);
     }
@@ -281,10 +340,15 @@ btTransform PhysicsWorld::Impl::BodyPose(const PhysicsBody* e) {
 }
 
 void PhysicsWorld::Impl::ReadBack(PhysicsBody* e) {
-    btTransform tr = e->body->getWorldTransform();
-    tr.setOrigin(tr * -e->offset);
+    const btTransform& tr = e->body->getWorldTransform();
+    e->velocity = e->body->getLinearVelocity();
     Transform* t = e->object->transform();
-    t->SetPoseFromPhysics(FromBt(tr.getOrigin()), glm::normalize(FromBt(tr.getRotation())));
+    if (e->turns) {
+        t->SetPoseFromPhysics(FromBt(tr * -e->offset), glm::normalize(FromBt(tr.getRotation())));
+    } else {
+        // Nothing turns it in the simulation: its rotation is the one the pose was given.
+        t->SetPoseFromPhysics(FromBt(tr * -e->offset), t->rotation());
+    }
     e->syncedVersion = t->worldVersion();
 }
 
@@ -317,7 +381,7 @@ void PhysicsWorld::Add(Collider* c) {
         }
         return;
     }
-    auto* e = new PhysicsBody;
+    PhysicsBody* e = m.NewRecord();
     e->collider = c;
     e->object = g;
     e->rigidbody = rb;
@@ -329,7 +393,7 @@ void PhysicsWorld::Add(Collider* c) {
     m.CreateBody(e);
     if (rb) {
         if (e->kind == PhysicsBody::Kind::Dynamic) {
-            e->body->setLinearVelocity(ToBt(rb->pendingVelocity_) * e->body->getLinearFactor());
+            SetBodyVelocity(e, ToBt(rb->pendingVelocity_) * e->body->getLinearFactor());
             e->body->setAngularVelocity(ToBt(rb->pendingAngular_) * e->body->getAngularFactor());
         }
         rb->pendingVelocity_ = Vector3(0, 0, 0);
@@ -351,7 +415,8 @@ void PhysicsWorld::Remove(Collider* c) {
     last->index = e->index;
     m.bodies.pop_back();
     c->handle_ = nullptr;
-    delete e;
+    e->gone = true;
+    m.gone.push_back(e);
 }
 
 void PhysicsWorld::Rebuild(Collider* c) {
@@ -371,9 +436,22 @@ void PhysicsWorld::Rebuild(Collider* c) {
     impl_->RebuildBody(e);
 }
 
+// The objects and transforms of the bodies lie apart in memory: the object of the body
+// eight on, then the transform of the one four on, are asked for early.
+static void PrefetchTransforms(const std::vector<PhysicsBody*>& bodies, size_t i) {
+    if (i + 8 < bodies.size()) __builtin_prefetch(bodies[i + 8]->object);
+    if (i + 4 < bodies.size()) {
+        const char* t = reinterpret_cast<const char*>(bodies[i + 4]->object->transform());
+        __builtin_prefetch(t);
+        __builtin_prefetch(t + 64);
+    }
+}
+
 void PhysicsWorld::PushTransforms() {
     Impl& m = *impl_;
-    for (PhysicsBody* e : m.bodies) {
+    for (size_t i = 0; i < m.bodies.size(); ++i) {
+        PrefetchTransforms(m.bodies, i);
+        PhysicsBody* e = m.bodies[i];
         Transform* t = e->object->transform();
         const unsigned long long v = t->worldVersion();
         if (v == e->syncedVersion) continue;
@@ -410,7 +488,7 @@ void PhysicsWorld::Step(float dt) {
     Impl& m = *impl_;
     for (PhysicsBody* e : m.bodies) {
         if (e->kind != PhysicsBody::Kind::Dynamic) continue;
-        e->velocityBeforeStep = e->body->getLinearVelocity();
+        e->velocityBeforeStep = e->velocity;
         e->activeBeforeStep = e->body->isActive();
     }
     // Exactly one internal step of dt (no sub-stepping, no interpolation): the same inputs
@@ -422,8 +500,11 @@ void PhysicsWorld::Step(float dt) {
         m.SleepWokenStatics();
     }
     // A body that fell asleep in this step still moved in it.
-    for (PhysicsBody* e : m.bodies)
+    for (size_t i = 0; i < m.bodies.size(); ++i) {
+        PrefetchTransforms(m.bodies, i);
+        PhysicsBody* e = m.bodies[i];
         if (e->kind == PhysicsBody::Kind::Dynamic && (e->activeBeforeStep || e->body->isActive())) m.ReadBack(e);
+    }
 }
 
 void PhysicsWorld::DispatchEvents() {
@@ -435,22 +516,43 @@ void PhysicsWorld::DispatchEvents() {
         m.leftSerials.clear();
     }
 
-    std::vector<TouchPair> now;
-    now.reserve(m.touching.size() + 16);
+    // The last step's pairs move aside (they stay alive until the next delivery, as the
+    // events point into them) and this step's are gathered from Bullet's manifolds.
+    m.previous.swap(m.touching);
+    std::vector<TouchPair>& now = m.touching;
+    now.clear();
+    now.reserve(m.previous.size() + 16);
     const int n = m.dispatcher.getNumManifolds();
+    btPersistentManifold* const* manifolds = n > 0 ? m.dispatcher.getInternalManifoldPointer() : nullptr;
+    // Manifolds and the records of their bodies lie far apart in memory: they are asked
+    // for a few pairs ahead, the manifold first and, once it has arrived, the records.
+    constexpr int kManifoldAhead = 8, kRecordAhead = 4;
+    auto record = [](const btCollisionObject* o) { return reinterpret_cast<const char*>(&PhysicsBody::Of(o)->objectId); };
     for (int i = 0; i < n; ++i) {
-        btPersistentManifold* mf = m.dispatcher.getManifoldByIndexInternal(i);
+        if (i + kManifoldAhead < n) {
+            const btPersistentManifold* ahead = manifolds[i + kManifoldAhead];
+            __builtin_prefetch(reinterpret_cast<const char*>(ahead + 1) - 64);  // bodies and point count
+            __builtin_prefetch(&ahead->getContactPoint(0));
+        }
+        if (i + kRecordAhead < n) {
+            const btPersistentManifold* ahead = manifolds[i + kRecordAhead];
+            __builtin_prefetch(record(ahead->getBody0()));
+            __builtin_prefetch(record(ahead->getBody1()));
+            __builtin_prefetch(record(ahead->getBody0()) + 64);
+            __builtin_prefetch(record(ahead->getBody1()) + 64);
+        }
+        const btPersistentManifold* mf = manifolds[i];
         const int points = mf->getNumContacts();
         bool touching = false;
         for (int k = 0; k < points && !touching; ++k) touching = mf->getContactPoint(k).getDistance() <= kTouchMargin;
         if (!touching) continue;
-        PhysicsBody* a = EntryOf(mf->getBody0());
-        PhysicsBody* b = EntryOf(mf->getBody1());
+        PhysicsBody* a = PhysicsBody::Of(mf->getBody0());
+        PhysicsBody* b = PhysicsBody::Of(mf->getBody1());
         if (!a || !b || a->object == b->object) continue;
         const bool trigger = a->trigger || b->trigger;
         if (!trigger && a->kind != PhysicsBody::Kind::Dynamic && b->kind != PhysicsBody::Kind::Dynamic) continue;
         if (b->objectId < a->objectId || (b->objectId == a->objectId && b->serial < a->serial)) std::swap(a, b);
-        TouchPair p;
+        TouchPair& p = now.emplace_back();
         p.id[0] = a->objectId;
         p.id[1] = b->objectId;
         p.serial[0] = a->serial;
@@ -459,48 +561,78 @@ void PhysicsWorld::DispatchEvents() {
         p.collider[1] = b->collider;
         p.object[0] = a->object;
         p.object[1] = b->object;
+        p.body[0] = a;
+        p.body[1] = b;
         p.trigger = trigger;
-        now.push_back(p);
+        if (!trigger) {
+            // Both bodies are at hand here: the speeds the events may need are taken now.
+            p.speedBeforeStep = static_cast<float>((VelocityBeforeStep(a) - VelocityBeforeStep(b)).length());
+            p.speedNow = static_cast<float>((VelocityNow(a) - VelocityNow(b)).length());
+        }
     }
-    std::sort(now.begin(), now.end());
-    now.erase(std::unique(now.begin(), now.end(), [](const TouchPair& x, const TouchPair& y) { return x.SameAs(y); }),
-              now.end());
+    // Sorted through small keys: a pair record is large to move about.
+    std::vector<Impl::PairKey>& keys = m.pairKeys;
+    keys.clear();
+    for (size_t k = 0; k < now.size(); ++k)
+        keys.push_back({{now[k].id[0], now[k].serial[0], now[k].id[1], now[k].serial[1]}, static_cast<unsigned>(k)});
+    std::sort(keys.begin(), keys.end(), [](const Impl::PairKey& x, const Impl::PairKey& y) { return x.key < y.key; });
+    std::vector<TouchPair>& sorted = m.sortedPairs;
+    sorted.clear();
+    for (const Impl::PairKey& k : keys)
+        if (sorted.empty() || !sorted.back().SameAs(now[k.index])) sorted.push_back(now[k.index]);
+    now.swap(sorted);
 
-    auto speed = [](const TouchPair& p, bool beforeStep) {
-        const auto* a = static_cast<const PhysicsBody*>(p.collider[0]->handle_);
-        const auto* b = static_cast<const PhysicsBody*>(p.collider[1]->handle_);
-        const btVector3 d = beforeStep ? VelocityBeforeStep(a) - VelocityBeforeStep(b) : VelocityNow(a) - VelocityNow(b);
-        return static_cast<float>(d.length());
+    // A pair that ended: its bodies' speeds now (both are still in the simulation, the
+    // pairs of colliders that left were dropped above).
+    auto speedNow = [](const TouchPair& p) {
+        return static_cast<float>((VelocityNow(p.body[0]) - VelocityNow(p.body[1])).length());
     };
 
     // Both lists are sorted: one merge gives the begun, continuing and ended pairs in a
     // fixed order (by object id).
-    std::vector<Event> triggers, contacts;
+    const std::vector<TouchPair>& old = m.previous;
+    std::vector<Event>& triggers = m.triggerEvents;
+    std::vector<Event>& contacts = m.contactEvents;
+    triggers.clear();
+    contacts.clear();
     size_t i = 0, j = 0;
-    while (i < m.touching.size() || j < now.size()) {
-        const bool takeOld = j == now.size() || (i < m.touching.size() && m.touching[i] < now[j]);
-        const bool takeNew = i == m.touching.size() || (j < now.size() && now[j] < m.touching[i]);
+    while (i < old.size() || j < now.size()) {
+        const bool takeOld = j == now.size() || (i < old.size() && old[i] < now[j]);
+        const bool takeNew = i == old.size() || (j < now.size() && now[j] < old[i]);
         if (takeOld) {
-            const TouchPair& p = m.touching[i++];
-            if (p.trigger) triggers.push_back({p, EventType::TriggerExit, 0});
-            else contacts.push_back({p, EventType::CollisionExit, speed(p, false)});
+            const TouchPair& p = old[i++];
+            if (p.trigger) triggers.push_back({&p, TriggerExit, 0});
+            else contacts.push_back({&p, CollisionExit, speedNow(p)});
         } else if (takeNew) {
             const TouchPair& p = now[j++];
-            if (p.trigger) triggers.push_back({p, EventType::TriggerEnter, 0});
-            else contacts.push_back({p, EventType::CollisionEnter, speed(p, true)});
+            if (p.trigger) triggers.push_back({&p, TriggerEnter, 0});
+            else contacts.push_back({&p, CollisionEnter, p.speedBeforeStep});
         } else {
             const TouchPair& p = now[j];
-            if (!p.trigger) contacts.push_back({p, EventType::CollisionStay, speed(p, false)});
+            if (!p.trigger) contacts.push_back({&p, CollisionStay, p.speedNow});
             ++i;
             ++j;
         }
     }
-    m.touching.swap(now);
 
     // Callbacks may deactivate, destroy or create objects; Deliver checks both sides
     // before every single call.
     for (const Event& ev : triggers) Deliver(ev);
-    for (const Event& ev : contacts) Deliver(ev);
+    // The records and objects of the pairs a few events on are asked for early.
+    constexpr size_t kEventAhead = 4;
+    for (size_t k = 0; k < contacts.size(); ++k) {
+        if (k + kEventAhead < contacts.size()) {
+            const TouchPair& ahead = *contacts[k + kEventAhead].pair;
+            for (int side = 0; side < 2; ++side) {
+                __builtin_prefetch(&ahead.body[side]->objectId);
+                __builtin_prefetch(&ahead.object[side]->components());
+            }
+        }
+        Deliver(contacts[k]);
+    }
+    // No pair refers to a record that left any more: those of the pairs above were
+    // dropped when the leaving was noted, the rest are dropped at the next delivery.
+    m.FreeGone();
 }
 
 bool PhysicsWorld::Raycast(const Vector3& origin, const Vector3& direction, float maxDistance, RaycastHit* hit) {

@@ -72,15 +72,17 @@ void Rigidbody::SetAngularDrag(float d) {
 void Rigidbody::SetConstraints(unsigned c) {
     constraints_ = c;
     if (btRigidBody* b = DynamicBody(body_)) {
-        ApplyConstraints(b, c);
-        b->setLinearVelocity(b->getLinearVelocity() * b->getLinearFactor());
+        auto* e = static_cast<PhysicsBody*>(body_);
+        ApplyConstraints(e, c);
+        SetBodyVelocity(e, b->getLinearVelocity() * b->getLinearFactor());
         b->setAngularVelocity(b->getAngularVelocity() * b->getAngularFactor());
     }
 }
 
 Vector3 Rigidbody::velocity() const {
     auto* e = static_cast<PhysicsBody*>(body_);
-    return e ? FromBt(e->body->getLinearVelocity()) : pendingVelocity_;
+    if (!e) return pendingVelocity_;
+    return FromBt(e->kind == PhysicsBody::Kind::Dynamic ? e->velocity : e->body->getLinearVelocity());
 }
 
 void Rigidbody::SetVelocity(const Vector3& v) {
@@ -89,7 +91,8 @@ void Rigidbody::SetVelocity(const Vector3& v) {
         pendingVelocity_ = v;
         return;
     }
-    e->body->setLinearVelocity(ToBt(v) * e->body->getLinearFactor());
+    if (e->kind == PhysicsBody::Kind::Dynamic) SetBodyVelocity(e, ToBt(v) * e->body->getLinearFactor());
+    else e->body->setLinearVelocity(ToBt(v) * e->body->getLinearFactor());
     e->body->activate(true);
 }
 
@@ -125,6 +128,7 @@ void Rigidbody::AddForce(const Vector3& f, ForceMode mode) {
             b->setLinearVelocity(b->getLinearVelocity() + ToBt(f) * b->getLinearFactor());
             break;
     }
+    static_cast<PhysicsBody*>(body_)->velocity = b->getLinearVelocity();
     b->activate(true);
 }
 

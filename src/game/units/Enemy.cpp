@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <typeinfo>
 #include <string>
 
 #include "engine/render/ParticleBurst.h"
@@ -35,8 +36,10 @@ bool IsZero(const Vector3& v) { return v.x == 0 && v.y == 0 && v.z == 0; }
 Enemy* EnemyOf(GameObject* g) {
     if (!g) return nullptr;
     const auto& components = g->components();
+    // Enemy is final, so comparing the exact type finds the same component as
+    // a cast would, without walking the class hierarchy.
     for (auto it = components.rbegin(); it != components.rend(); ++it)
-        if (auto* e = dynamic_cast<Enemy*>(it->get())) return e;
+        if (Component* c = it->get(); typeid(*c) == typeid(Enemy)) return static_cast<Enemy*>(c);
     return nullptr;
 }
 
@@ -188,7 +191,7 @@ void Enemy::SetActionInt(int _id) {
     if (!_animator) return;
     // Pushers ask for Push again every step they touch the wall or a pushing teammate;
     // writing the value it already holds would change nothing.
-    if (writtenAction_ == _id && _animator->HasParameter(kActionState)) return;
+    if (writtenAction_ == _id) return;
     _animator->SetInteger(kActionState, _id);
     writtenAction_ = _id;
 }

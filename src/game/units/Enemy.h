@@ -18,7 +18,7 @@ namespace game {
 
 class EnemyManager;
 
-class Enemy : public Behaviour {
+class Enemy final : public Behaviour {
 public:
     enum class EnumAction { Idle, Run, Push, Win };
 

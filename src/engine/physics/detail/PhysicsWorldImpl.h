@@ -3,9 +3,14 @@
 // it. Private to PhysicsWorld.cpp, Rigidbody.cpp and Collider.cpp.
 #include <btBulletDynamicsCommon.h>
 
+#include <BulletCollision/NarrowPhaseCollision/btGjkEpaPenetrationDepthSolver.h>
+
+#include <array>
+#include <memory>
 #include <vector>
 
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/detail/CapsuleBoxAlgorithm.h"
 
 namespace engine {
 
@@ -15,33 +20,57 @@ class GameObject;
 class Rigidbody;
 
 // One collider in the simulation. Static colliders, kinematic and dynamic bodies are all
-// btRigidBody (mass 0 for the first two), so one path serves every kind.
-struct PhysicsBody {
+// btRigidBody (mass 0 for the first two), so one path serves every kind. The Bullet body
+// lives inside the record, at its start: the record of a collision object is found from
+// its address alone, and the fields contact handling reads sit right behind it.
+struct alignas(64) PhysicsBody {
     enum class Kind : unsigned char { Static, Kinematic, Dynamic };
 
-    Collider* collider = nullptr;
-    GameObject* object = nullptr;
-    Rigidbody* rigidbody = nullptr;     // nullptr for a static collider
-    btRigidBody* body = nullptr;
-    btCollisionShape* shape = nullptr;
-    // The collider's centre (scaled), in the object's frame: the Bullet body sits there, so
-    // an off-centre shape needs no compound and the body turns about its own middle.
-    btVector3 offset{0, 0, 0};
+    alignas(16) unsigned char bodyStorage[sizeof(btRigidBody)];  // the Bullet body while built
+
+    // Read for every touching pair each step, so kept together.
     unsigned long long objectId = 0;
     // New for every entry into the simulation, so an object that leaves and comes back
     // starts its contacts afresh; never reused, which also keys the touching pairs.
     unsigned long long serial = 0;
-    unsigned long long syncedVersion = 0;  // the transform version last pushed or read back
+    GameObject* object = nullptr;
+    Collider* collider = nullptr;
+    // A dynamic body's linear velocity as Bullet holds it: read back after every step and
+    // written with every change the engine makes, so contact handling and velocity reads
+    // need not reach into the Bullet body.
+    btVector3 velocity{0, 0, 0};
     btVector3 velocityBeforeStep{0, 0, 0};
-    size_t index = 0;  // position in Impl::bodies
     Kind kind = Kind::Static;
     bool trigger = false;
+    // Out of the simulation: the collider left. The record outlives the contacts being
+    // handed out in the same step, so those can tell.
+    bool gone = false;
     bool activeBeforeStep = false;
     bool woken = false;  // a static collider awake for this step (see Impl::wokenStatics)
+    bool turns = true;   // a dynamic body free to turn; a frozen one keeps the pose's rotation
+
+    Rigidbody* rigidbody = nullptr;     // nullptr for a static collider
+    btRigidBody* body = nullptr;        // in bodyStorage while the body is built
+    btCollisionShape* shape = nullptr;
+    // The collider's centre (scaled), in the object's frame: the Bullet body sits there, so
+    // an off-centre shape needs no compound and the body turns about its own middle.
+    btVector3 offset{0, 0, 0};
+    unsigned long long syncedVersion = 0;  // the transform version last pushed or read back
+    size_t index = 0;  // position in Impl::bodies
     // The object's behaviours in component order, for delivering contacts without a cast
     // per component; components are only ever added, so a changed count means a refresh.
-    std::vector<Behaviour*> behaviours;
+    // Each with the contact callbacks its class has of its own (a bit per event kind).
+    struct Receiver {
+        Behaviour* behaviour;
+        unsigned char handles;
+    };
+    std::vector<Receiver> behaviours;
     size_t componentsSeen = 0;
+
+    // The record of a body of this world.
+    static PhysicsBody* Of(const btCollisionObject* o) {
+        return reinterpret_cast<PhysicsBody*>(const_cast<btCollisionObject*>(o));
+    }
 };
 
 // Two colliders touching after a step, the side with the smaller (object id, serial) first.
@@ -50,7 +79,10 @@ struct TouchPair {
     unsigned long long serial[2] = {0, 0};
     Collider* collider[2] = {nullptr, nullptr};
     GameObject* object[2] = {nullptr, nullptr};
+    PhysicsBody* body[2] = {nullptr, nullptr};  // the registrations that touched
     bool trigger = false;
+    float speedBeforeStep = 0;  // closing speed before the step that found the touch
+    float speedNow = 0;         // relative speed after it
 
     bool operator<(const TouchPair& o) const {
         if (id[0] != o.id[0]) return id[0] < o.id[0];
@@ -103,6 +135,9 @@ struct PhysicsWorld::Impl {
     static btTransform BodyPose(const PhysicsBody* e);
 
     btDefaultCollisionConfiguration config;
+    btGjkEpaPenetrationDepthSolver penetration;
+    CapsuleBoxAlgorithm::CreateFunc capsuleBox{&penetration, false};
+    CapsuleBoxAlgorithm::CreateFunc boxCapsule{&penetration, true};
     btCollisionDispatcher dispatcher{&config};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
@@ -110,17 +145,53 @@ struct PhysicsWorld::Impl {
     PhysicsFilter filter;
 
     std::vector<PhysicsBody*> bodies;  // in order of entry (swap-removed)
+    std::vector<PhysicsBody*> gone;    // records of colliders that left, freed after delivery
+    void FreeGone();
+    // Records come from slabs of adjacent slots, so the bodies of a crowd lie together in
+    // memory as Bullet walks them, and a freed slot is taken again first.
+    PhysicsBody* NewRecord();
+    void FreeRecord(PhysicsBody* e);
+    struct RecordSlab {
+        static constexpr int kSlots = 64;
+        alignas(PhysicsBody) unsigned char bytes[kSlots][sizeof(PhysicsBody)];
+    };
+    std::vector<std::unique_ptr<RecordSlab>> slabs;
+    std::vector<PhysicsBody*> freeRecords;
     std::vector<PhysicsBody*> wokenStatics;
     std::vector<unsigned long long> leftSerials;  // colliders that left since the last delivery
     std::vector<TouchPair> touching;              // pairs touching after the last step, sorted
+    std::vector<TouchPair> previous;              // the step before's, kept through delivery
+    struct PairKey {
+        std::array<unsigned long long, 4> key;  // as TouchPair orders: id, serial, id, serial
+        unsigned index;
+    };
+    std::vector<PairKey> pairKeys;       // reused from step to step
+    std::vector<TouchPair> sortedPairs;
+    struct Event {
+        const TouchPair* pair;
+        unsigned char type;
+        float speed;
+    };
+    std::vector<Event> triggerEvents, contactEvents;  // reused from step to step
     unsigned long long nextSerial = 0;
     bool warnedExtraCollider = false;
 };
 
 // Freezes position and rotation axes of a dynamic body.
-inline void ApplyConstraints(btRigidBody* body, unsigned c) {
+inline void ApplyConstraints(PhysicsBody* e, unsigned c) {
+    btRigidBody* body = e->body;
     body->setLinearFactor(btVector3((c & 1u) ? 0 : 1, (c & 2u) ? 0 : 1, (c & 4u) ? 0 : 1));
     body->setAngularFactor(btVector3((c & 8u) ? 0 : 1, (c & 16u) ? 0 : 1, (c & 32u) ? 0 : 1));
+    e->turns = (c & 56u) != 56u;
+    // A body that cannot turn has no gyroscopic term to work out.
+    const int gyro = BT_ENABLE_GYROSCOPIC_FORCE_IMPLICIT_BODY;
+    body->setFlags(e->turns ? (body->getFlags() | gyro) : (body->getFlags() & ~gyro));
+}
+
+// Sets a dynamic body's linear velocity, in Bullet and in the record.
+inline void SetBodyVelocity(PhysicsBody* e, const btVector3& v) {
+    e->body->setLinearVelocity(v);
+    e->velocity = e->body->getLinearVelocity();
 }
 
 }  // namespace engine
