@@ -67,12 +67,8 @@ int Run(const RunOptions& opt) {
     int exitCode = 0;
     try {
         engine::SceneManager::LoadSceneNow(game::kStartupScene);
-        if (opt.autoplay) {
-            pilot = game::AutoPilot::Install(opt.matches.value_or(1), opt.matches.has_value());
-        } else {
-            // A person plays: matches follow one another until the window closes.
-            pilot = game::AutoPilot::Install(opt.matches.value_or(std::numeric_limits<int>::max()), false, false);
-        }
+        // A person plays through the screens; autoplay presses their buttons.
+        if (opt.autoplay) pilot = game::AutoPilot::Install(opt.matches.value_or(1), opt.matches.has_value());
 
         auto* headlessPlatform = dynamic_cast<engine::HeadlessPlatform*>(platform.get());
         double last = platform->Now();

@@ -5,6 +5,42 @@
 namespace game {
 
 Ref<TorvelAdsManager> TorvelAdsManager::instance_;
+Ref<Behaviour> TorvelAdsManager::videoOwner_;
+std::function<void()> TorvelAdsManager::VideoCallBack;
+int TorvelAdsManager::num = 0;
+
+void TorvelAdsManager::ShowBanner(int n) {
+    LogInfo("ShowBanner..........." + std::to_string(n));
+    CallAndroid("ShowBanner", {n});
+}
+
+void TorvelAdsManager::CloseBanner(int n) {
+    LogInfo("VisableBanner..........." + std::to_string(n));
+    CallAndroid("VisableBanner", {n});
+}
+
+void TorvelAdsManager::ShowChaPing() {
+    LogInfo("ChaPingId...........");
+    CallAndroid("ShowChaPing", {});
+}
+
+void TorvelAdsManager::OppoMoreGame() { CallAndroid("OppoMoreGame", {}); }
+
+void TorvelAdsManager::ShowVideo(Behaviour* owner, std::function<void()> callback) {
+    videoOwner_ = owner;
+    VideoCallBack = std::move(callback);
+    CallAndroid("ShowVideo", {});
+}
+
+void TorvelAdsManager::VideoRewardCallBack(const std::string&) {
+    auto callback = std::move(VideoCallBack);
+    VideoCallBack = nullptr;
+    Behaviour* owner = videoOwner_.get();
+    videoOwner_ = nullptr;
+    if (callback && owner) callback();
+}
+
+bool TorvelAdsManager::HasPendingVideo() { return VideoCallBack && videoOwner_; }
 
 TorvelAdsManager* TorvelAdsManager::Instance() {
     if (instance_) return instance_.get();

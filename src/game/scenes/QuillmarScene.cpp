@@ -27,6 +27,7 @@
 #include "game/scenes/FieldValues.h"
 #include "game/scenes/ObstacPrefab.h"
 #include "game/scenes/SceneValues.h"
+#include "game/scenes/ScreenPanels.h"
 #include "game/scenes/Scenes.h"
 #include "game/scenes/SkinTable.h"
 #include "game/ui/Loading.h"
@@ -246,7 +247,7 @@ void BuildQuillmarScene() {
     audio->MusicPlayer->loop = true;
     audio->SoundPlayer = audioObj->AddComponent<AudioSource>();
     GameObject::Create("JniAndroid")->AddComponent<JniAndroid>();
-    GameObject::Create("UIManager")->AddComponent<UIManager>();
+    auto* screens = GameObject::Create("UIManager")->AddComponent<UIManager>();
 
     auto* sun = GameObject::Create("Sun");
     sun->transform()->SetRotation(Euler(55, -35, 0));
@@ -270,15 +271,25 @@ void BuildQuillmarScene() {
     anchor->transform()->SetPosition(kPreviewAnchor);
     auto* stage = GameObject::Create("StarLandFloor");
     stage->SetTag("Ground");
-    stage->transform()->SetPosition(kPreviewAnchor + Vector3(0, -0.5f, 0));
-    stage->AddComponent<BoxCollider>()->SetSize(Vector3(14, 1, 14));
-    MeshRenderer::Add(stage, Mesh::Box(Vector3(14, 1, 14)), Material::Create("Stage", kGrassLight));
+    // The preview army stands one above its anchor, where deploying it onto the field
+    // (one lower, at the field's height) expects it.
+    stage->transform()->SetPosition(kPreviewAnchor + Vector3(0, kPreviewFloorHeight - 0.5f, 0));
+    stage->AddComponent<BoxCollider>()->SetSize(Vector3(60, 1, 60));
+    // Mown stripes, as on the field.
+    auto stageMesh = std::make_shared<Mesh>();
+    for (int i = 0; i < 20; ++i) {
+        auto stripe = Mesh::Box(Vector3(60, 1, 3));
+        stageMesh->Append(*stripe, glm::translate(glm::mat4(1), Vector3(0, 0, -30 + 1.5f + i * 3.0f)),
+                          i % 2 ? kGrassLight : kGrassDark);
+    }
+    stageMesh->RecalculateBounds();
+    MeshRenderer::Add(stage, stageMesh, Material::Create("Stage", Color::White()))->castShadows = false;
     auto* menuCam = GameObject::Create("MenuCamera");
     menuCam->transform()->SetPosition(kPreviewAnchor + kMenuCameraOffset);
     menuCam->transform()->SetRotation(Euler(kMenuCameraEuler));
     auto* camUI = menuCam->AddComponent<Camera>();
     camUI->background = kSky;
-    GameObject* menuDice = BuildDicePrefab()->Instantiate(kPreviewAnchor + Vector3(-4.5f, 0.6f, -6), Euler(20, 30, 0));
+    GameObject* menuDice = BuildDicePrefab()->Instantiate(kPreviewAnchor + Vector3(-4.5f, kPreviewFloorHeight + 0.6f, -6), Euler(20, 30, 0));
     if (auto* body = menuDice->GetComponent<Rigidbody>()) body->SetKinematic(true);
     if (auto* b = menuDice->GetComponent<Behaviour>()) b->SetEnabled(false);
     menuDice->SetName("MenuDice");
@@ -304,6 +315,8 @@ void BuildQuillmarScene() {
     RectTransform::AddStretch(surface);
     surface->AddComponent<Image>()->color = Color(1, 1, 1, 0);
     surface->AddComponent<onTouch>();
+
+    screens->menuStar = BuildMenuStar();
 
     gm->cameraUI = camUI;
     gm->cameraGame = camGame;

@@ -1,13 +1,17 @@
 #include "game/ui/UIManager.h"
 
 #include "engine/platform/Input.h"
+#include "game/core/GameManager.h"
 #include "game/platform/TorvelAdsManager.h"
+#include "game/ui/UIGameOver.h"
 
 namespace game {
 
 UIManager* UIManager::Instance = nullptr;
 
 void UIManager::Awake() { Instance = this; }
+
+void UIManager::Start() { SetMenuIndex(EnumMenu::Start); }
 
 void UIManager::OnDestroy() {
     if (Instance == this) Instance = nullptr;
@@ -16,6 +20,43 @@ void UIManager::OnDestroy() {
 void UIManager::Update() {
     // Quitting needs nothing from the game first: no pause, no save.
     if (Input::GetKeyDown(KeyCode::Escape)) SetTuichu();
+}
+
+void UIManager::SetMenuIndex(EnumMenu requested) {
+    if (requested == mMenuIndex) return;
+    mMenuIndex = requested;
+    GameManager* gm = GameManager::Instance;
+    if (gm) gm->isPause = true;
+    for (GameObject* panel : {menuStar, menuShop, menuResult, menuSetting, menuReady})
+        if (panel) panel->SetActive(false);
+    switch (requested) {
+        case EnumMenu::Start:
+            if (menuStar) menuStar->SetActive(true);
+            if (gm) gm->OnGameCamera(false);
+            break;
+        case EnumMenu::Ready:
+            if (menuReady) menuReady->SetActive(true);
+            if (gm) gm->OnGameCamera(true);
+            break;
+        case EnumMenu::Shop:
+            if (menuShop) menuShop->SetActive(true);
+            break;
+        case EnumMenu::Win:
+        case EnumMenu::Failed:
+            if (menuResult) menuResult->SetActive(true);
+            if (UIGameOver::Instance) UIGameOver::Instance->ToLayer();
+            TorvelAdsManager::num += 1;
+            TorvelAdsManager::CloseBanner(0);
+            if (TorvelAdsManager::num >= 3) {
+                TorvelAdsManager::num = 0;
+                TorvelAdsManager::ShowChaPing();
+                TorvelAdsManager::CloseBanner(0);
+            }
+            break;
+        case EnumMenu::Empty:
+        case EnumMenu::Setting:
+            break;
+    }
 }
 
 void UIManager::SetTuichu() { TorvelAdsManager::Instance()->Quit(); }
