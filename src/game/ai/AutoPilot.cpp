@@ -1,18 +1,23 @@
 #include "game/ai/AutoPilot.h"
 
 #include <algorithm>
-#include <cstdio>
+#include <cmath>
 #include <iostream>
 
 #include <nlohmann/json.hpp>
 
+#include "engine/platform/HostActivity.h"
 #include "engine/platform/Input.h"
-#include "engine/core/SceneManager.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/RectTransform.h"
 #include "game/core/CenterWall.h"
 #include "game/core/GameManager.h"
 #include "game/data/OnceData.h"
 #include "game/dice/DicePlayer.h"
-#include "game/scenes/Scenes.h"
+#include "game/ui/UIGameOver.h"
+#include "game/ui/UIGameStart.h"
+#include "game/ui/UIManager.h"
+#include "game/ui/UIReady.h"
 #include "game/units/Enemy.h"
 #include "game/units/EnemyManager.h"
 
@@ -23,84 +28,132 @@ namespace {
 const Vector2 kPressAt{540, 420};
 constexpr float kPixelsPerUnit = 25;
 constexpr int kDragSteps = 4;
+// A person looks at a screen for a moment before pressing.
+constexpr float kLookTime = 0.6f;
+
+bool Usable(const Button* b) { return b && b->IsInteractable() && b->gameObject()->activeInHierarchy(); }
 }  // namespace
 
-AutoPilot* AutoPilot::Install(int matches, bool printSummary, bool throwsDice) {
+AutoPilot* AutoPilot::Install(int matches, bool printSummary) {
     auto* g = GameObject::Create("AutoPilot");
     g->DontDestroyOnLoad();
     auto* p = g->AddComponent<AutoPilot>();
     p->matches_ = std::max(1, matches);
     p->printSummary_ = printSummary;
-    p->throwsDice_ = throwsDice;
     return p;
+}
+
+// A click: the finger goes down on the button's middle and comes up there next step.
+void AutoPilot::Press(Button* button) {
+    const Rect r = button->gameObject()->GetComponent<RectTransform>()->ScreenRect();
+    const Vector2 at(r.x + r.width / 2, r.y + r.height / 2);
+    gesture_ = {at, at};
+    gestureStep_ = 0;
+}
+
+// Sends the next pointer event of the gesture in progress; false when there is none.
+bool AutoPilot::Pressing() {
+    if (gestureStep_ >= gesture_.size()) return false;
+    PointerEvent e;
+    e.position = gesture_[gestureStep_];
+    e.type = gestureStep_ == 0                      ? PointerEvent::Type::Down
+             : gestureStep_ + 1 == gesture_.size() ? PointerEvent::Type::Up
+                                                   : PointerEvent::Type::Move;
+    Input::QueuePointer(e);
+    ++gestureStep_;
+    return true;
 }
 
 void AutoPilot::FixedUpdate() {
     if (finished_) return;
     GameManager* gm = GameManager::Instance;
     if (!gm) return;
-    if (scene_.get() != gm) {
-        scene_ = gm;
-        reloading_ = false;
-        phase_ = Phase::Menu;
-        gesture_.clear();
-    }
     const float now = Time::time();
+    // The last coin has saved the result and asked for the menu again. The host calls of
+    // this cycle end with the last step of its scene: the new menu's belong to the next.
+    if (phase_ == Phase::Reloading && UIGameOver::resultsDone() > resultsSeen_) {
+        Report();
+        phase_ = Phase::Reloaded;
+        if (finished_) return;
+    }
+    hostEnd_ = HostCallCount();
+    if (scene_.get() != gm) {
+        // A freshly loaded game scene: the main menu is up.
+        scene_ = gm;
+        phase_ = Phase::Menu;
+        phaseSince_ = now;
+        gesture_.clear();
+        gestureStep_ = 0;
+        tripleAsked_ = false;
+    }
+    if (Pressing()) return;
+    UIManager* screens = UIManager::Instance;
     switch (phase_) {
-        case Phase::Menu:
-            SetUpMatch(gm);
-            pairingEnds_ = now + 3.0f;
+        case Phase::Menu: {
+            UIGameStart* menu = UIGameStart::Instance;
+            if (!screens || screens->mMenuIndex != UIManager::EnumMenu::Start || !menu || now - phaseSince_ < kLookTime)
+                break;
+            if (!Usable(menu->_ButtonStart)) break;
+            const ReqData& save = OnceData::Instance()->_SaveData;
+            trophiesBefore_ = save.mTrophy;
+            goldBefore_ = save.mGold;
+            resultsSeen_ = UIGameOver::resultsDone();
+            Press(menu->_ButtonStart);
             phase_ = Phase::Pairing;
+            phaseSince_ = now;
             break;
+        }
         case Phase::Pairing:
-            if (now >= pairingEnds_) {
-                // A fresh save starts with the guided lessons, in which touches are ignored.
-                // The pilot closes the lesson at once, as a player may with its close button.
-                if (gm->mHelp > 0) {
-                    gm->mHelp = 0;
-                    LogInfo("the guided tutorial is closed; a regular match starts");
-                }
-                gm->isPause = false;
-                matchStart_ = now;
-                nextThrowAt_ = now;
-                phase_ = Phase::Playing;
-            }
+            if (gm->isPause) break;
+            matchStart_ = now;
+            nextThrowAt_ = now;
+            pending_ = Result();
+            pending_.tutorial = gm->mHelp > 0;
+            pending_.opponentTrophies = gm->P_Then.mTrophy;
+            phase_ = Phase::Playing;
             break;
         case Phase::Playing: {
             CenterWall* wall = CenterWall::Instance;
             if (wall && wall->outcome() != 0) {
                 matchEnd_ = now;
-                phase_ = Phase::Ended;
+                phase_ = Phase::Result;
+                phaseSince_ = now;
                 break;
             }
-            if (throwsDice_) DriveFinger(gm);
+            if (gm->mHelp > 0) {
+                // The lesson runs until its close button is pressed.
+                UIReady* ready = UIReady::Instance;
+                if (ready && Usable(ready->_HelpCloseButton)) Press(ready->_HelpCloseButton);
+                break;
+            }
+            DriveFinger(gm);
             break;
         }
-        case Phase::Ended: {
-            if (reloading_) break;
-            CenterWall* wall = CenterWall::Instance;
-            if (wall && wall->resultShown()) Finish(gm, wall->outcome());
+        case Phase::Result: {
+            UIGameOver* over = UIGameOver::Instance;
+            if (!over || !over->countSaved() || over->reloadRequested() || now - phaseSince_ < kLookTime) break;
+            if (pending_.outcome == 0) Record(gm, wallOutcome());
+            if (tripleGold_ && !tripleAsked_ && Usable(over->BtnContinueX3)) {
+                tripleAsked_ = true;
+                Press(over->BtnContinueX3);
+                phaseSince_ = now;
+                break;
+            }
+            // With a rewarding host the coins are flying by now; a silent one never pays,
+            // so continue once a moment has passed either way.
+            if (over->coinsInFlight() > 0) {
+                phase_ = Phase::Reloading;
+                break;
+            }
+            if (Usable(over->BtnContinue)) {
+                Press(over->BtnContinue);
+                phase_ = Phase::Reloading;
+            }
             break;
         }
+        case Phase::Reloading:
+        case Phase::Reloaded: break;
     }
-}
-
-// What the main menu and the start button do before a match.
-void AutoPilot::SetUpMatch(GameManager* gm) {
-    OnceData* data = OnceData::Instance();
-    const ReqData& save = data->_SaveData;
-    const auto& rows = data->_enemyUpdates;
-    if (!rows.empty()) {
-        const int last = static_cast<int>(rows.size()) - 1;
-        const int numLv = std::clamp(save.myStarNumLv, 0, last);
-        const int powLv = std::clamp(save.myStarPowerLv, 0, last);
-        gm->P_My.mNumber = rows[static_cast<size_t>(numLv)].Number;
-        gm->P_My.mPower = rows[static_cast<size_t>(powLv)].Power;
-        gm->P_Then.mPower = save.mPowerWave <= 0 ? gm->P_My.mPower
-                                                 : rows[static_cast<size_t>(std::max(powLv - 1, 0))].Power;
-    }
-    gm->StartEnemy(true);
-    gm->OnGameCamera(true);
 }
 
 Vector3 AutoPilot::ChooseTarget(GameManager* gm) const {
@@ -124,16 +177,6 @@ Vector3 AutoPilot::ChooseTarget(GameManager* gm) const {
 }
 
 void AutoPilot::DriveFinger(GameManager* gm) {
-    if (gestureStep_ < gesture_.size()) {
-        PointerEvent e;
-        e.position = gesture_[gestureStep_];
-        e.type = gestureStep_ == 0                      ? PointerEvent::Type::Down
-                 : gestureStep_ + 1 == gesture_.size() ? PointerEvent::Type::Up
-                                                       : PointerEvent::Type::Move;
-        Input::QueuePointer(e);
-        ++gestureStep_;
-        return;
-    }
     DicePlayer* die = gm->P_My._Dice;
     if (!die || die->mState != DicePlayer::EnumDiceState::Wait || Time::time() < nextThrowAt_) return;
     const Vector3 start = die->transform()->position();
@@ -149,60 +192,90 @@ void AutoPilot::DriveFinger(GameManager* gm) {
     nextThrowAt_ = Time::time() + Random::Range(0.3f, 0.9f);
 }
 
+int AutoPilot::wallOutcome() { return CenterWall::Instance ? CenterWall::Instance->outcome() : 0; }
+
+// What the match did; the save's side is filled in once the result has been stored.
+void AutoPilot::Record(GameManager* gm, int outcome) {
+    pending_.outcome = outcome;
+    pending_.seconds = (outcome != 0 ? matchEnd_ : Time::time()) - matchStart_;
+    pending_.diceMy = gm->statsMy.diceThrown;
+    pending_.diceThen = gm->statsThen.diceThrown;
+    pending_.unitsMy = gm->statsMy.unitsReleased;
+    pending_.unitsThen = gm->statsThen.unitsReleased;
+}
+
+size_t AutoPilot::HostCallCount() {
+    auto* host = dynamic_cast<HeadlessHost*>(HostActivity::Current());
+    return host ? host->calls().size() : 0;
+}
+
+std::vector<std::string> AutoPilot::HostCallsSinceMark() {
+    std::vector<std::string> out;
+    auto* host = dynamic_cast<HeadlessHost*>(HostActivity::Current());
+    if (!host) return out;
+    const auto& calls = host->calls();
+    const size_t end = std::min(hostEnd_, calls.size());
+    for (size_t i = std::min(hostMark_, end); i < end; ++i) out.push_back(calls[i].first);
+    hostMark_ = end;
+    return out;
+}
+
+void AutoPilot::Report() {
+    const ReqData& save = OnceData::Instance()->_SaveData;
+    Result r = pending_;
+    r.trophies = save.mTrophy;
+    r.gold = save.mGold;
+    r.trophyChange = save.mTrophy - trophiesBefore_;
+    r.goldChange = save.mGold - goldBefore_;
+    r.level = save.Level;
+    r.hostCalls = HostCallsSinceMark();
+    results_.push_back(r);
+    std::cout << ToJson(r, static_cast<int>(results_.size())) << std::endl;
+    if (static_cast<int>(results_.size()) < matches_ && r.outcome != 0) return;
+    finished_ = true;
+    if (!printSummary_) return;
+    int wins = 0, losses = 0;
+    double total = 0;
+    for (const Result& x : results_) {
+        wins += x.outcome > 0;
+        losses += x.outcome < 0;
+        total += x.seconds;
+    }
+    nlohmann::ordered_json j;
+    j["summary"] = true;
+    j["matches"] = results_.size();
+    j["wins"] = wins;
+    j["losses"] = losses;
+    j["meanSeconds"] = std::round(total / std::max<size_t>(1, results_.size()) * 100.0) / 100.0;
+    j["trophies"] = save.mTrophy;
+    j["gold"] = save.mGold;
+    std::cout << j.dump() << std::endl;
+}
+
 std::string AutoPilot::ToJson(const Result& r, int index) {
     nlohmann::ordered_json j;
     j["match"] = index;
     j["outcome"] = r.outcome > 0 ? "win" : r.outcome < 0 ? "loss" : "unfinished";
     j["seconds"] = std::round(r.seconds * 100.0) / 100.0;
+    j["tutorial"] = r.tutorial;
     j["dice"] = {{"my", r.diceMy}, {"then", r.diceThen}};
     j["units"] = {{"my", r.unitsMy}, {"then", r.unitsThen}};
+    j["opponentTrophies"] = r.opponentTrophies;
+    j["trophies"] = r.trophies;
+    j["trophyChange"] = r.trophyChange;
+    j["gold"] = r.gold;
+    j["goldChange"] = r.goldChange;
+    j["Level"] = r.level;
+    j["host"] = r.hostCalls;
     return j.dump();
-}
-
-void AutoPilot::Finish(GameManager* gm, int outcome) {
-    Result r;
-    r.outcome = outcome;
-    r.seconds = (outcome != 0 ? matchEnd_ : Time::time()) - matchStart_;
-    r.diceMy = gm->statsMy.diceThrown;
-    r.diceThen = gm->statsThen.diceThrown;
-    r.unitsMy = gm->statsMy.unitsReleased;
-    r.unitsThen = gm->statsThen.unitsReleased;
-    results_.push_back(r);
-    // The wall has logged the outcome already; only autoplay reports on standard output.
-    if (throwsDice_) std::cout << ToJson(r, static_cast<int>(results_.size())) << std::endl;
-
-    if (static_cast<int>(results_.size()) < matches_ && outcome != 0) {
-        // What the result screen does before the next match: count it and reload.
-        OnceData* data = OnceData::Instance();
-        data->_SaveData.Level += 1;
-        data->_SaveData.mPowerWave = std::max(0, data->_SaveData.mPowerWave - 1);
-        data->Save();
-        SceneManager::LoadScene(kGameScene);
-        reloading_ = true;  // until the fresh scene's match manager appears
-        return;
-    }
-    finished_ = true;
-    if (printSummary_) {
-        int wins = 0, losses = 0;
-        double total = 0;
-        for (const Result& x : results_) {
-            wins += x.outcome > 0;
-            losses += x.outcome < 0;
-            total += x.seconds;
-        }
-        nlohmann::ordered_json j;
-        j["summary"] = true;
-        j["matches"] = results_.size();
-        j["wins"] = wins;
-        j["losses"] = losses;
-        j["meanSeconds"] = std::round(total / std::max<size_t>(1, results_.size()) * 100.0) / 100.0;
-        std::cout << j.dump() << std::endl;
-    }
 }
 
 void AutoPilot::ReportUnfinished() {
     if (finished_) return;
-    if (GameManager* gm = GameManager::Instance) Finish(gm, 0);
+    hostEnd_ = HostCallCount();
+    if (GameManager* gm = GameManager::Instance; gm && pending_.outcome == 0) Record(gm, 0);
+    Report();
+    finished_ = true;
 }
 
 }  // namespace game

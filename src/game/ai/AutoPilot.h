@@ -1,17 +1,21 @@
 #pragma once
-// Plays whole matches without a person: does what the main menu and the matching screen
-// do around a match (apply the upgrade levels, build the preview army, set the match up,
-// end the pairing after 3 s, close the tutorial of a fresh save), and throws the player's dice through the touch surface's
-// pointer events, the way a finger would: press, drag, lift. After each match it prints
-// one JSON line; with several matches it reloads the game scene between them, as after a
-// result, and ends with a summary line.
+// Plays whole match cycles without a person, through the real screens: on the main menu
+// it presses start; in a tutorial match it waits for the lesson's close button and
+// presses it; it throws the player's dice through the touch surface the way a finger
+// would (press, drag, lift); on the result screen it presses triple gold first when the
+// host rewards videos (see SetTripleGold), then continue, and waits for the reload back
+// to the menu. Every press is a pointer press on the button's place on screen.
 //
-// Until the menu screens are on, a person at the window gets the same match flow with
-// their own finger: the pilot sets every match up and leaves the throwing to them.
+// After each cycle (once the save holds the result) it prints one JSON line; with
+// several matches it ends with a summary line.
 #include <string>
 #include <vector>
 
 #include "game/Engine.h"
+
+namespace engine {
+class Button;
+}
 
 namespace game {
 
@@ -19,9 +23,12 @@ class GameManager;
 
 class AutoPilot : public Behaviour {
 public:
-    // Creates the pilot on an object that survives scene loads. With `throwsDice` false
-    // it only runs the match flow (matches one after another, no JSON) for a person.
-    static AutoPilot* Install(int matches, bool printSummary, bool throwsDice = true);
+    // Creates the pilot on an object that survives scene loads.
+    static AutoPilot* Install(int matches, bool printSummary);
+
+    // Whether to watch a rewarded video for triple gold on every result (a host that
+    // rewards videos pays for it; a silent one wastes a request).
+    void SetTripleGold(bool on) { tripleGold_ = on; }
 
     void FixedUpdate() override;
     bool finished() const { return finished_; }
@@ -32,28 +39,46 @@ public:
         int outcome = 0;  // 1 won, -1 lost, 0 unfinished
         float seconds = 0;
         int diceMy = 0, diceThen = 0, unitsMy = 0, unitsThen = 0;
+        bool tutorial = false;
+        double trophies = 0, trophyChange = 0;  // the save after the result, and the change
+        int gold = 0, goldChange = 0;
+        int level = 0;
+        double opponentTrophies = 0;
+        std::vector<std::string> hostCalls;
     };
     const std::vector<Result>& results() const { return results_; }
 
 private:
-    enum class Phase { Menu, Pairing, Playing, Ended };
-    void SetUpMatch(GameManager* gm);
+    enum class Phase { Menu, Pairing, Playing, Result, Reloading, Reloaded };
+    void Press(Button* button);
+    bool Pressing();
     void DriveFinger(GameManager* gm);
     Vector3 ChooseTarget(GameManager* gm) const;
-    void Finish(GameManager* gm, int outcome);
+    void Record(GameManager* gm, int outcome);
+    void Report();
+    static int wallOutcome();
     static std::string ToJson(const Result& r, int index);
+    std::vector<std::string> HostCallsSinceMark();
 
     int matches_ = 1;
     bool printSummary_ = false;
-    bool throwsDice_ = true;
+    bool tripleGold_ = false;
     bool finished_ = false;
-    bool reloading_ = false;
     Phase phase_ = Phase::Menu;
     Ref<GameManager> scene_;
-    float pairingEnds_ = 0;
+    float phaseSince_ = 0;
     float matchStart_ = 0;
     float matchEnd_ = 0;
     float nextThrowAt_ = 0;
+    bool tripleAsked_ = false;
+    // What the cycle started from.
+    double trophiesBefore_ = 0;
+    int goldBefore_ = 0;
+    int resultsSeen_ = 0;
+    size_t hostMark_ = 0;  // host calls before this belong to earlier cycles
+    size_t hostEnd_ = 0;   // host calls up to the pilot's last step
+    static size_t HostCallCount();
+    Result pending_;
     // The gesture in progress: pointer positions still to send, one per step.
     std::vector<Vector2> gesture_;
     size_t gestureStep_ = 0;

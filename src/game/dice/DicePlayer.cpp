@@ -15,6 +15,7 @@
 #include "game/field/DJManager.h"
 #include "game/platform/AudioManager.h"
 #include "game/platform/JniAndroid.h"
+#include "game/ui/UIReady.h"
 #include "game/units/Enemy.h"
 
 namespace game {
@@ -376,7 +377,8 @@ void DicePlayer::StopStep() {
         if (gm->mHelp > 0) {
             unit->_HelpID = gm->GetHelpID();
             if (unit->_renderer) unit->_renderer->SetMaterial(gm->_HelpMaterial);
-            // The matching screen shows its "well done" hint here, once it is on screen.
+            // Every unit of a lesson's die marks the throw done (the screen acts on the first).
+            if (UIReady::Instance) UIReady::Instance->SetHelpState(UIReady::EnumHelpState::OverOnce, 0);
         }
     }
 
@@ -389,7 +391,7 @@ void DicePlayer::OnCollisionEnter(const Collision& collision) {
 
     if (other->CompareTag("Ground") || other->CompareTag("Wall")) {
         Play("DiceMove");
-        // The matching screen hides its pointing hand here, once it is on screen.
+        if (UIReady::Instance) UIReady::Instance->SetHelpState(UIReady::EnumHelpState::HideHead, 0);
         // Hiding the marker starts the settling.
         SetVisibleLine(false);
     }

@@ -10,6 +10,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/core/SceneManager.h"
 #include "engine/ui/Text.h"
+#include "game/ai/HelpPlayer.h"
 #include "game/ai/RobotPlayer.h"
 #include "game/core/CenterWall.h"
 #include "game/core/GameManager.h"
@@ -306,6 +307,7 @@ void BuildQuillmarScene() {
 
     GameObject::Create("DJManager")->AddComponent<DJManager>()->DJPrefab = BuildDJPrefab();
     GameObject::Create("RobotPlayer")->AddComponent<RobotPlayer>()->DiffAIList = kDiffAIList;
+    GameObject::Create("HelpPlayer")->AddComponent<HelpPlayer>();
 
     // The touch surface covers the screen under every panel.
     auto* ui = GameObject::Create("TouchCanvas");
@@ -317,6 +319,10 @@ void BuildQuillmarScene() {
     surface->AddComponent<onTouch>();
 
     screens->menuStar = BuildMenuStar();
+    screens->menuReady = BuildMenuReady();
+    // The result screen shows the match display's bar holder under its banner.
+    Transform* holder = screens->menuReady->transform()->Find("SliderTransform");
+    screens->menuResult = BuildMenuResult(holder ? holder->gameObject() : nullptr);
 
     gm->cameraUI = camUI;
     gm->cameraGame = camGame;

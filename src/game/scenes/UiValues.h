@@ -18,10 +18,15 @@ inline const Color kGoldText{1.0f, 0.88f, 0.35f, 1};
 inline const Color kMuted{0.55f, 0.58f, 0.68f, 1};
 
 // The places (relative to the screen centre, 1080 x 1920 layout) of the match display.
-inline const Vector2 kHudAt{0, 800};                   // the bar holder, top of the screen
-inline const Vector2 kPairingMyPlateAt{-180, -250};    // the player's plate while pairing
-inline const Vector2 kPairingThenPlateAt{180, 250};    // the opponent's plate while pairing
-inline const Vector2 kHudMyPlateAt{-300, 690};         // the plates once the match runs
-inline const Vector2 kHudThenPlateAt{300, 690};
+inline const Vector2 kHudAt{0, 845};                   // the bar holder, top of the screen
+inline const Vector2 kPairingMyPlateAt{-250, -370};    // the player's plate while pairing
+inline const Vector2 kPairingThenPlateAt{250, 370};    // the opponent's plate while pairing
+inline const Vector2 kHudMyPlateAt{-390, 738};         // the plates once the match runs
+inline const Vector2 kHudThenPlateAt{390, 738};
+// The tutorial hand rests where the first lesson's die lands on screen; the mask leaves
+// the player's tower and that landing spot clear.
+inline const Vector2 kHelpHandAt{0, -250};
+inline const Vector2 kHelpWindowMin{-400, -640};
+inline const Vector2 kHelpWindowMax{400, -20};
 
 }  // namespace game::scene
