@@ -17,6 +17,10 @@ struct RunOptions {
     std::optional<int> matches;
     std::string screenshot;
     bool quiet = false;
+    // How the host answers a rewarded video: "reward", "none" or "late".
+    std::string hostVideo = "reward";
+    // Sent by the host as its distribution channel once after start-up, when not empty.
+    std::string hostChannel;
 };
 
 // Returns the process exit code: 0 on a normal end, 1 on an unexpected error (the save

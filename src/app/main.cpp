@@ -25,6 +25,11 @@ int main(int argc, char** argv) {
         ->check(CLI::PositiveNumber);
     cli.add_option("--screenshot", opt.screenshot, "write the last rendered frame to FILE as a PNG");
     cli.add_flag("--quiet", opt.quiet, "log warnings and errors only");
+    cli.add_option("--host-video", opt.hostVideo,
+                   "how the host answers a rewarded video: reward (on the next frame; in a window, after the "
+                   "video's countdown), none (never), late (only after the next scene load)")
+        ->check(CLI::IsMember({"reward", "none", "late"}));
+    cli.add_option("--host-channel", opt.hostChannel, "the host reports NAME as its channel once after start-up");
     try {
         cli.parse(argc, argv);
     } catch (const CLI::CallForHelp& e) {

@@ -72,7 +72,7 @@ TEST_F(ProgramTest, WithoutADisplayItSaysSoOnceAndRunsHeadless) {
 }
 
 TEST_F(ProgramTest, BadOptionsGetUsageAndCodeTwo) {
-    for (const char* args : {"--bogus", "--frames abc", "--matches 0"}) {
+    for (const char* args : {"--bogus", "--frames abc", "--matches 0", "--host-video maybe"}) {
         const Outcome o = RunProgram(args);
         EXPECT_EQ(o.code, 2) << args;
         EXPECT_NE(o.out.find("Usage"), std::string::npos) << args;
@@ -101,10 +101,58 @@ TEST_F(ProgramTest, SeveralMatchesEndWithASummary) {
     const std::string lines = JsonLines(o.out);
     EXPECT_EQ(std::count(lines.begin(), lines.end(), '\n'), 4) << o.out;
     EXPECT_NE(lines.find("\"summary\":true"), std::string::npos);
-    // Each finished match counted on the record, as the result screen would.
+    // Each match counted on the record by its result screen, the last one too.
     std::ifstream rec(dir / "QuillmarSave");
     std::string text((std::istreambuf_iterator<char>(rec)), std::istreambuf_iterator<char>());
-    EXPECT_NE(text.find("\"Level\":5"), std::string::npos) << text;
+    EXPECT_NE(text.find("\"Level\":6"), std::string::npos) << text;
+}
+
+// Seven matches from a fresh save: two result screens in every match close the banner,
+// every third result screen also asks for an interstitial and closes it once more.
+TEST_F(ProgramTest, AutoplayCountsTheHostCallsOfEachMatch) {
+    const auto count = [](const std::string& out, const std::string& line) {
+        int n = 0;
+        for (size_t at = out.find(line); at != std::string::npos; at = out.find(line, at + 1))
+            n += at + line.size() == out.size() || out[at + line.size()] == '\n';
+        return n;
+    };
+    std::string first;
+    for (const char* run : {"a", "b"}) {
+        const Outcome o = RunProgram("--headless --autoplay --matches 7 --seed 2 --save-dir " + (dir / run).string());
+        ASSERT_EQ(o.code, 0) << o.out;
+        EXPECT_EQ(count(o.out, "ChaPingId..........."), 2);
+        EXPECT_EQ(count(o.out, "VisableBanner...........0"), 16);
+        std::istringstream in(JsonLines(o.out));
+        std::string line;
+        int matches = 0, banners = 0, interstitials = 0;
+        while (std::getline(in, line)) {
+            if (line.find("\"summary\"") != std::string::npos) continue;
+            ++matches;
+            const auto number = [&](const std::string& key) {
+                const size_t at = line.find("\"" + key + "\":");
+                return at == std::string::npos ? 0 : std::stoi(line.substr(at + key.size() + 3));
+            };
+            ASSERT_NE(line.find("\"host\":{"), std::string::npos) << line;
+            banners += number("VisableBanner");
+            interstitials += number("ShowChaPing");
+            EXPECT_EQ(number("ShowChaPing"), matches % 3 == 0 ? 1 : 0) << line;
+        }
+        EXPECT_EQ(matches, 7);
+        EXPECT_EQ(banners, 16);
+        EXPECT_EQ(interstitials, 2);
+        if (first.empty())
+            first = JsonLines(o.out);
+        else
+            EXPECT_EQ(JsonLines(o.out), first);
+    }
+}
+
+TEST_F(ProgramTest, TheHostsChannelReachesTheBridgeOnce) {
+    const Outcome o = RunProgram("--headless --seconds 1 --host-channel store-7 --save-dir " + dir.string());
+    EXPECT_EQ(o.code, 0) << o.out;
+    const size_t at = o.out.find("channel store-7");
+    EXPECT_NE(at, std::string::npos) << o.out;
+    EXPECT_EQ(o.out.find("channel store-7", at + 1), std::string::npos);
 }
 
 TEST_F(ProgramTest, BrokenTableStopsStartUpNamingItAndKeepsTheSave) {

@@ -32,6 +32,17 @@ constexpr int kDragSteps = 4;
 constexpr float kLookTime = 0.6f;
 
 bool Usable(const Button* b) { return b && b->IsInteractable() && b->gameObject()->activeInHierarchy(); }
+
+// Host calls by name made between two counts.
+std::map<std::string, int> Since(const std::map<std::string, int>& now, const std::map<std::string, int>& before) {
+    std::map<std::string, int> out;
+    for (const auto& [name, n] : now) {
+        auto it = before.find(name);
+        const int d = n - (it == before.end() ? 0 : it->second);
+        if (d > 0) out[name] = d;
+    }
+    return out;
+}
 }  // namespace
 
 AutoPilot* AutoPilot::Install(int matches, bool printSummary) {
@@ -76,7 +87,7 @@ void AutoPilot::FixedUpdate() {
         phase_ = Phase::Reloaded;
         if (finished_) return;
     }
-    hostEnd_ = HostCallCount();
+    hostEnd_ = HostActivity::Current()->callCounts();
     if (scene_.get() != gm) {
         // A freshly loaded game scene: the main menu is up.
         scene_ = gm;
@@ -204,19 +215,9 @@ void AutoPilot::Record(GameManager* gm, int outcome) {
     pending_.unitsThen = gm->statsThen.unitsReleased;
 }
 
-size_t AutoPilot::HostCallCount() {
-    auto* host = dynamic_cast<HeadlessHost*>(HostActivity::Current());
-    return host ? host->calls().size() : 0;
-}
-
-std::vector<std::string> AutoPilot::HostCallsSinceMark() {
-    std::vector<std::string> out;
-    auto* host = dynamic_cast<HeadlessHost*>(HostActivity::Current());
-    if (!host) return out;
-    const auto& calls = host->calls();
-    const size_t end = std::min(hostEnd_, calls.size());
-    for (size_t i = std::min(hostMark_, end); i < end; ++i) out.push_back(calls[i].first);
-    hostMark_ = end;
+std::map<std::string, int> AutoPilot::HostCallsSinceMark() {
+    std::map<std::string, int> out = Since(hostEnd_, hostMark_);
+    hostMark_ = hostEnd_;
     return out;
 }
 
@@ -266,13 +267,15 @@ std::string AutoPilot::ToJson(const Result& r, int index) {
     j["gold"] = r.gold;
     j["goldChange"] = r.goldChange;
     j["Level"] = r.level;
-    j["host"] = r.hostCalls;
+    nlohmann::ordered_json host = nlohmann::ordered_json::object();
+    for (const auto& [name, n] : r.hostCalls) host[name] = n;
+    j["host"] = host;
     return j.dump();
 }
 
 void AutoPilot::ReportUnfinished() {
     if (finished_) return;
-    hostEnd_ = HostCallCount();
+    hostEnd_ = HostActivity::Current()->callCounts();
     if (GameManager* gm = GameManager::Instance; gm && pending_.outcome == 0) Record(gm, 0);
     Report();
     finished_ = true;

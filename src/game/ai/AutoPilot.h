@@ -8,6 +8,7 @@
 //
 // After each cycle (once the save holds the result) it prints one JSON line; with
 // several matches it ends with a summary line.
+#include <map>
 #include <string>
 #include <vector>
 
@@ -44,7 +45,7 @@ public:
         int gold = 0, goldChange = 0;
         int level = 0;
         double opponentTrophies = 0;
-        std::vector<std::string> hostCalls;
+        std::map<std::string, int> hostCalls;  // host calls by name during the cycle
     };
     const std::vector<Result>& results() const { return results_; }
 
@@ -58,7 +59,7 @@ private:
     void Report();
     static int wallOutcome();
     static std::string ToJson(const Result& r, int index);
-    std::vector<std::string> HostCallsSinceMark();
+    std::map<std::string, int> HostCallsSinceMark();
 
     int matches_ = 1;
     bool printSummary_ = false;
@@ -75,9 +76,8 @@ private:
     double trophiesBefore_ = 0;
     int goldBefore_ = 0;
     int resultsSeen_ = 0;
-    size_t hostMark_ = 0;  // host calls before this belong to earlier cycles
-    size_t hostEnd_ = 0;   // host calls up to the pilot's last step
-    static size_t HostCallCount();
+    std::map<std::string, int> hostMark_;  // host calls before these belong to earlier cycles
+    std::map<std::string, int> hostEnd_;   // host calls up to the pilot's last step
     Result pending_;
     // The gesture in progress: pointer positions still to send, one per step.
     std::vector<Vector2> gesture_;

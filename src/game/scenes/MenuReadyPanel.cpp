@@ -46,8 +46,8 @@ Image* Portrait(GameObject* parent, const std::string& name, const Vector2& at) 
 
 }  // namespace
 
-GameObject* BuildMenuReady() {
-    GameObject* canvas = ScreenCanvas("MenuReady", kOrderReady);
+void BuildMenuReady(GameObject* panel) {
+    GameObject* canvas = panel;
     auto* ready = canvas->AddComponent<UIReady>();
     ready->animator = canvas->AddComponent<Animator>();
     ready->_MyPlateMatchAt = kHudMyPlateAt;
@@ -114,8 +114,6 @@ GameObject* BuildMenuReady() {
     lesson->outlineWidth = 6;
     Button* close = PictureButton("Close", mask, {0, 110}, {420, 150}, Pic("btn_green"));              // 5
     LangLabel("Text", close->gameObject(), {0, 8}, {380, 110}, "知道了", "GOT IT", 60);
-    canvas->SetActive(false);
-    return canvas;
 }
 
 }  // namespace game

@@ -34,8 +34,8 @@ const Prefab* BuildEffectGoldPrefab() {
     });
 }
 
-GameObject* BuildMenuResult(GameObject* uiSlider) {
-    GameObject* canvas = ScreenCanvas("MenuResult", kOrderResult);
+void BuildMenuResult(GameObject* panel, GameObject* uiSlider) {
+    GameObject* canvas = panel;
     auto* over = canvas->AddComponent<UIGameOver>();
     over->EffectGoldPrefab = BuildEffectGoldPrefab();
 
@@ -43,11 +43,11 @@ GameObject* BuildMenuResult(GameObject* uiSlider) {
     Image* dim = Picture("Dim", canvas, {0, 0}, {1080, 1920}, "", Color(0.05f, 0.06f, 0.15f, 0.62f), true);
     RectTransform::Of(dim->gameObject())->SetAnchors({0, 0}, {1, 1});
     RectTransform::Of(dim->gameObject())->SetSizeDelta({0, 0});
-    Layer(dim->gameObject(), kOrderResult - 2);
+    Layer(dim->gameObject(), kOrderUnderPanels);
 
     Image* win = Picture("Win", canvas, {0, 560}, {860, 300}, Pic("banner_win"));
     Image* rays = Picture("Rays", win->gameObject(), {0, 40}, {1000, 1000}, Pic("rays"), Color(1, 1, 1, 0.8f));
-    Layer(rays->gameObject(), kOrderResult - 1);
+    Layer(rays->gameObject(), kOrderUnderPanels + 1);
     over->gWin = win->gameObject();
     over->gLose = Picture("Lose", canvas, {0, 560}, {860, 300}, Pic("banner_lose"))->gameObject();
 
@@ -67,8 +67,6 @@ GameObject* BuildMenuResult(GameObject* uiSlider) {
     over->BtnContinue = PictureButton("Continue", canvas, {0, -610}, {460, 160}, Pic("btn_continue"));
     over->BtnFx = PictureButton("Share", canvas, {390, -610}, {150, 150}, Pic("btn_round"));
     Picture("Icon", over->BtnFx->gameObject(), {0, 4}, {96, 96}, Pic("icon_share"));
-    canvas->SetActive(false);
-    return canvas;
 }
 
 }  // namespace game

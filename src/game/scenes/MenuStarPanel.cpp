@@ -90,8 +90,8 @@ GameObject* BuildTrophyPanel(GameObject* parent, const Vector2& at, const Vector
     return root;
 }
 
-GameObject* BuildMenuStar() {
-    GameObject* canvas = ScreenCanvas("MenuStar", kOrderMenu);
+void BuildMenuStar(GameObject* panel) {
+    GameObject* canvas = panel;
     auto* menu = canvas->AddComponent<UIGameStart>();
     // The panel is disabled until the screen switcher shows it; its behaviour wakes then.
     menu->goleText = Counter(canvas, "Gold", At(225, 1840), "coin");
@@ -131,8 +131,6 @@ GameObject* BuildMenuStar() {
     menu->_ButtonStart = PictureButton("Start", canvas, At(540, 205), {640, 200}, Pic("btn_start"));
     Text* start = LangLabel("Text", menu->_ButtonStart->gameObject(), {0, 8}, {560, 140}, "开始", "START", 92);
     start->outlineWidth = 6;
-    canvas->SetActive(false);
-    return canvas;
 }
 
 }  // namespace game

@@ -27,8 +27,8 @@
 #include "game/scenes/EnemyPrefab.h"
 #include "game/scenes/FieldValues.h"
 #include "game/scenes/ObstacPrefab.h"
+#include "game/scenes/ScreenLayout.h"
 #include "game/scenes/SceneValues.h"
-#include "game/scenes/ScreenPanels.h"
 #include "game/scenes/Scenes.h"
 #include "game/scenes/SkinTable.h"
 #include "game/ui/Loading.h"
@@ -248,7 +248,6 @@ void BuildQuillmarScene() {
     audio->MusicPlayer->loop = true;
     audio->SoundPlayer = audioObj->AddComponent<AudioSource>();
     GameObject::Create("JniAndroid")->AddComponent<JniAndroid>();
-    auto* screens = GameObject::Create("UIManager")->AddComponent<UIManager>();
 
     auto* sun = GameObject::Create("Sun");
     sun->transform()->SetRotation(Euler(55, -35, 0));
@@ -318,11 +317,6 @@ void BuildQuillmarScene() {
     surface->AddComponent<Image>()->color = Color(1, 1, 1, 0);
     surface->AddComponent<onTouch>();
 
-    screens->menuStar = BuildMenuStar();
-    screens->menuReady = BuildMenuReady();
-    // The result screen shows the match display's bar holder under its banner.
-    Transform* holder = screens->menuReady->transform()->Find("SliderTransform");
-    screens->menuResult = BuildMenuResult(holder ? holder->gameObject() : nullptr);
 
     gm->cameraUI = camUI;
     gm->cameraGame = camGame;
@@ -338,6 +332,10 @@ void BuildQuillmarScene() {
     gm->_MenuDiceObj = menuDice;
     gm->MAP_WIDE = kFieldHalfWidth;
     gm->MAP_HIGHT = kFieldHalfLength;
+
+    // The screen switcher comes last: when it is first enabled it opens the main menu,
+    // which needs every other object of the scene in place.
+    BuildScreens(GameObject::Create("UIManager")->AddComponent<UIManager>());
 }
 
 void BuildStartupScene() {

@@ -7,10 +7,10 @@ namespace game::scene {
 // The player's name is drawn on plates: at most this many characters.
 inline constexpr int kNameCharacterLimit = 12;
 
-// Draw order of the screens over the field's touch surface (order 0).
-inline constexpr int kOrderReady = 5;
-inline constexpr int kOrderMenu = 10;
-inline constexpr int kOrderResult = 20;
+// The screens draw at order 10 over the field's touch surface (order 0); parts of a
+// screen that must lie under the rest of it (the result's dimmed field and sun rays)
+// take their own canvases just below.
+inline constexpr int kOrderUnderPanels = 8;
 
 // Text colours on light cards and plates.
 inline const Color kInk{0.12f, 0.14f, 0.28f, 1};

@@ -70,7 +70,9 @@ void UIGameStart::OnDestroy() {
     if (Instance == this) Instance = nullptr;
 }
 
-void UIGameStart::Start() {
+void UIGameStart::OnEnable() {
+    if (firstEnabled_) return;
+    firstEnabled_ = true;
     // The field shows the stored name, so focusing it and leaving keeps that name.
     if (_inputName) _inputName->SetTextWithoutNotify(OnceData::Instance()->_SaveData.myPlayerName);
     SetTrophyData(_TrophyTrans);

@@ -37,7 +37,7 @@ public:
     Transform* _TrophyTrans = nullptr;
 
     void Awake() override;
-    void Start() override;
+    void OnEnable() override;
     void OnDestroy() override;
     void FixedUpdate() override;
 
@@ -72,6 +72,7 @@ public:
     bool IsShowing() const;
 
 private:
+    bool firstEnabled_ = false;
     void RefreshUpgrade(Button* button, int level, int price);
     bool AddLevel(int* level, bool power);
 };

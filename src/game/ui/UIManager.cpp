@@ -11,7 +11,11 @@ UIManager* UIManager::Instance = nullptr;
 
 void UIManager::Awake() { Instance = this; }
 
-void UIManager::Start() { SetMenuIndex(EnumMenu::Start); }
+void UIManager::OnEnable() {
+    if (firstEnabled_) return;
+    firstEnabled_ = true;
+    SetMenuIndex(EnumMenu::Start);
+}
 
 void UIManager::OnDestroy() {
     if (Instance == this) Instance = nullptr;
@@ -22,6 +26,8 @@ void UIManager::Update() {
     if (Input::GetKeyDown(KeyCode::Escape)) SetTuichu();
 }
 
+void UIManager::SetTuichu() { TorvelAdsManager::Instance()->Quit(); }
+
 void UIManager::SetMenuIndex(EnumMenu requested) {
     if (requested == mMenuIndex) return;
     mMenuIndex = requested;
@@ -29,6 +35,7 @@ void UIManager::SetMenuIndex(EnumMenu requested) {
     if (gm) gm->isPause = true;
     for (GameObject* panel : {menuStar, menuShop, menuResult, menuSetting, menuReady})
         if (panel) panel->SetActive(false);
+
     switch (requested) {
         case EnumMenu::Start:
             if (menuStar) menuStar->SetActive(true);
@@ -43,8 +50,11 @@ void UIManager::SetMenuIndex(EnumMenu requested) {
             break;
         case EnumMenu::Win:
         case EnumMenu::Failed:
+            // Showing the result panel closes the banner once; the switcher closes it
+            // again, and on every third result screen since start-up asks for an
+            // interstitial and closes the banner a third time.
             if (menuResult) menuResult->SetActive(true);
-            if (UIGameOver::Instance) UIGameOver::Instance->ToLayer();
+            FillResult();
             TorvelAdsManager::num += 1;
             TorvelAdsManager::CloseBanner(0);
             if (TorvelAdsManager::num >= 3) {
@@ -59,6 +69,10 @@ void UIManager::SetMenuIndex(EnumMenu requested) {
     }
 }
 
-void UIManager::SetTuichu() { TorvelAdsManager::Instance()->Quit(); }
+// The result panel fills itself for mMenuIndex.
+void UIManager::FillResult() {
+    if (!menuResult) return;
+    if (auto* result = menuResult->GetComponent<UIGameOver>()) result->ToLayer();
+}
 
 }  // namespace game
