@@ -144,7 +144,7 @@ void AutoPilot::FixedUpdate() {
             UIGameOver* over = UIGameOver::Instance;
             if (!over || !over->countSaved() || over->reloadRequested() || now - phaseSince_ < kLookTime) break;
             if (pending_.outcome == 0) Record(gm, wallOutcome());
-            if (tripleGold_ && !tripleAsked_ && Usable(over->BtnContinueX3)) {
+            if (tripleGold_ && pending_.outcome > 0 && !tripleAsked_ && Usable(over->BtnContinueX3)) {
                 tripleAsked_ = true;
                 Press(over->BtnContinueX3);
                 phaseSince_ = now;
