@@ -189,7 +189,9 @@ Vector3 AutoPilot::ChooseTarget(GameManager* gm) const {
 
 void AutoPilot::DriveFinger(GameManager* gm) {
     DicePlayer* die = gm->P_My._Dice;
-    if (!die || die->mState != DicePlayer::EnumDiceState::Wait || Time::time() < nextThrowAt_) return;
+    // A die the assist player was aiming when the lesson closed stays armed: take it too.
+    const bool ready = die && (die->mState == DicePlayer::EnumDiceState::Wait || die->mState == DicePlayer::EnumDiceState::Aim);
+    if (!ready || Time::time() < nextThrowAt_) return;
     const Vector3 start = die->transform()->position();
     const Vector3 target = ChooseTarget(gm);
     const Vector2 end = kPressAt + Vector2(target.x - start.x, target.z - start.z) * kPixelsPerUnit;
