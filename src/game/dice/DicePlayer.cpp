@@ -85,6 +85,7 @@ void DicePlayer::setInit(bool _isMy, const Vector3& _point) {
 
     const Vector3 at(_point.x, 1, _point.z);
     transform()->SetPositionAndRotation(at, IdentityRotation());
+    SetFaceTurn(Random::RangeExclusive(0, kFaceTurns));
     starPoint = at;
 
     SetVisibleLine(false);
@@ -199,6 +200,18 @@ void DicePlayer::DestroyPut() {
 Vector3 DicePlayer::GetBezierPoint(float t, const Vector3& start, const Vector3& center, const Vector3& end) {
     const float u = 1 - t;
     return u * u * start + 2 * t * u * center + t * t * end;
+}
+
+void DicePlayer::SetFaceTurn(int turn) {
+    // Six faces up, each at four quarter turns about the upright axis.
+    static const Vector3 kUp[6] = {{0, 0, 0}, {90, 0, 0}, {180, 0, 0}, {-90, 0, 0}, {0, 0, 90}, {0, 0, -90}};
+    turn = ((turn % kFaceTurns) + kFaceTurns) % kFaceTurns;
+    const Quaternion q = Euler(0, 90.0f * static_cast<float>(turn % 4), 0) * Euler(kUp[turn / 4].x, 0, kUp[turn / 4].z);
+    for (int i = 0; i < transform()->childCount(); ++i) {
+        Transform* c = transform()->GetChild(i);
+        const std::string& name = c->gameObject()->name();
+        if (name == "Faces" || name == "Model") c->SetLocalRotation(q);
+    }
 }
 
 int DicePlayer::GetNum() const {
