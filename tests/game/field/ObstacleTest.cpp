@@ -114,8 +114,8 @@ TEST_F(ObstacleTest, DieShattersGlassIntoThirtyPiecesThatGoBackToThePool) {
     EXPECT_EQ(pool.CountInUse(m->EffectFargPrefab), 30);
     Step();
     EXPECT_EQ(Obstacles().size(), 2u);
-    // The die goes on through where the pane stood, down to the grass (or onto a shard
-    // lying there: a piece is 0.2 high at most).
+    // The die goes on through where the pane stood, down to the grass (or onto a small
+    // shard lying there).
     for (int i = 0; i < 40; ++i) Step();
     EXPECT_LT(die->transform()->position().y, 0.8f);
     EXPECT_EQ(Count("Fracture"), 1);
