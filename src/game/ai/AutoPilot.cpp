@@ -96,6 +96,7 @@ void AutoPilot::FixedUpdate() {
         gesture_.clear();
         gestureStep_ = 0;
         tripleAsked_ = false;
+        closeSeenAt_ = -1;
     }
     if (Pressing()) return;
     UIManager* screens = UIManager::Instance;
@@ -132,9 +133,12 @@ void AutoPilot::FixedUpdate() {
                 break;
             }
             if (gm->mHelp > 0) {
-                // The lesson runs until its close button is pressed.
+                // The lesson runs until its close button is pressed, once it has faded in
+                // and been read.
                 UIReady* ready = UIReady::Instance;
-                if (ready && Usable(ready->_HelpCloseButton)) Press(ready->_HelpCloseButton);
+                if (!ready || !Usable(ready->_HelpCloseButton)) break;
+                if (closeSeenAt_ < 0) closeSeenAt_ = now;
+                if (now - closeSeenAt_ >= 0.5f + kLookTime) Press(ready->_HelpCloseButton);
                 break;
             }
             DriveFinger(gm);

@@ -72,6 +72,7 @@ private:
     float matchEnd_ = 0;
     float nextThrowAt_ = 0;
     bool tripleAsked_ = false;
+    float closeSeenAt_ = -1;  // when the lesson's close button appeared
     // What the cycle started from.
     double trophiesBefore_ = 0;
     int goldBefore_ = 0;

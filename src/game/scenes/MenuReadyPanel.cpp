@@ -85,6 +85,10 @@ void BuildMenuReady(GameObject* panel) {
     fill->sprite = Pic("bar_fill");
     fill->raycastTarget = false;
     bar->fillRect = RectTransform::Of(fill->gameObject());
+    // The wall's knob marks where the two colours meet.
+    GameObject* handles = Stretch("HandleArea", barObj);
+    Image* knob = Picture("Knob", handles, {0, 4}, {64, 76}, Pic("bar_knob"));
+    bar->handleRect = RectTransform::Of(knob->gameObject());
     bar->SetValue(0.5f);
     ready->myImage = Portrait(holder, "MyPortrait", {-440, 0});
     ready->thenImage = Portrait(holder, "ThenPortrait", {440, 0});
