@@ -10,9 +10,9 @@
 #include "engine/ui/UITweens.h"
 #include "game/core/GameManager.h"
 #include "game/data/OnceData.h"
-#include "game/platform/AudioManager.h"
 #include "game/platform/TorvelAdsManager.h"
 #include "game/scenes/Scenes.h"
+#include "game/ui/PanelChildren.h"
 #include "game/ui/UIGameStart.h"
 #include "game/ui/UIManager.h"
 
@@ -21,19 +21,6 @@ namespace game {
 namespace {
 
 constexpr int kCoins = 10;
-
-template <class T>
-T* ChildComponent(Transform* t, std::initializer_list<int> path) {
-    for (int i : path) {
-        if (!t) return nullptr;
-        t = t->GetChild(i);
-    }
-    return t ? t->gameObject()->GetComponent<T>() : nullptr;
-}
-
-void Click() {
-    if (AudioManager::Instance) AudioManager::Instance->PlaySound("Button");
-}
 
 void SetSprite(GameObject* g, const std::string& sprite) {
     if (!g) return;
@@ -178,7 +165,7 @@ void UIGameOver::SettleCount() {
 
 void UIGameOver::ContinueClick() {
     if (!countSaved_ || reloadRequested_) return;
-    Click();
+    PlayButtonSound();
     if (BtnContinue) BtnContinue->interactable = false;
     EffectGold(BtnContinue ? BtnContinue->gameObject()->transform() : nullptr);
 }
@@ -190,7 +177,7 @@ void UIGameOver::SetAdsShiping() {
 
 void UIGameOver::ContinueX3Click() {
     if (reloadRequested_) return;
-    Click();
+    PlayButtonSound();
     mGoldReward *= 3;
     mGoldRewardVar = mGoldReward / kCoins;
     if (BtnContinueX3) BtnContinueX3->interactable = false;
