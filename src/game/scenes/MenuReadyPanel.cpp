@@ -62,9 +62,10 @@ void BuildMenuReady(GameObject* panel) {
     backdrop->raycastTarget = false;
     Picture("Rays", pairing, {0, 0}, {900, 900}, Pic("rays"), Color(1, 1, 1, 0.6f));
     Picture("VS", pairing, {0, 0}, {330, 242}, Pic("vs"));
-    Picture("MyPortrait", pairing, {kPairingMyPlateAt.x, kPairingMyPlateAt.y + 170}, {210, 210}, Pic("avatar"));
-    Picture("ThenPortrait", pairing, {kPairingThenPlateAt.x, kPairingThenPlateAt.y + 170}, {210, 210}, Pic("avatar"),
-            Color(0.85f, 0.85f, 0.9f, 1));
+    ready->_PairingMyPortrait =
+        Picture("MyPortrait", pairing, {kPairingMyPlateAt.x, kPairingMyPlateAt.y + 170}, {210, 210}, Pic("avatar"));
+    ready->_PairingThenPortrait =
+        Picture("ThenPortrait", pairing, {kPairingThenPlateAt.x, kPairingThenPlateAt.y + 170}, {210, 210}, Pic("avatar"));
     LangLabel("Searching", pairing, {0, -640}, {900, 90}, "正在匹配对手…", "Finding an opponent…", 58);
     LangLabel("Title", pairing, {0, 700}, {900, 120}, "对战", "BATTLE", 96, kGoldText)->outlineWidth = 6;
 

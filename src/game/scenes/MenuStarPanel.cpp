@@ -42,8 +42,8 @@ Button* UpgradeCard(GameObject* parent, const std::string& name, const Vector2& 
     LangLabel("Text", freeTag->gameObject(), {26, 0}, {150, 60}, free ? "观看" : "免费", free ? "WATCH" : "FREE", 36);
     Image* price = Picture("Price", g, {0, -118}, {230, 74}, Pic("tag_price"));
     Label("Text", price->gameObject(), {26, 0}, {150, 60}, "0", 40, kGoldText);
-    Picture("Icon", g, {0, 58}, {130, 130}, Pic(icon));
-    LangLabel("Title", g, {0, 140}, {260, 56}, zh, en, 40, Color::White());
+    Picture("Icon", g, {0, 50}, {124, 124}, Pic(icon));
+    LangLabel("Title", g, {0, 128}, {260, 56}, zh, en, 40, Color::White());
     if (free) price->gameObject()->SetActive(false);
     else freeTag->gameObject()->SetActive(false);
     return b;
@@ -117,7 +117,7 @@ void BuildMenuStar(GameObject* panel) {
 
     menu->_ButtonShop = RoundButton(canvas, "Shop", At(980, 1170), "icon_shop", "商店", "Shop");
     menu->_ButtonSetting = RoundButton(canvas, "Setting", At(980, 1000), "icon_setting", "设置", "Settings");
-    menu->_ButtonMore = RoundButton(canvas, "More", At(980, 830), "icon_more", "更多游戏", "More");
+    menu->_ButtonMore = RoundButton(canvas, "More", At(980, 830), "icon_more", "更多", "More");
 
     menu->_ButtonEnemyNum = UpgradeCard(canvas, "EnemyNum", At(195, 575), "icon_units", "兵力", "UNITS", false);
     menu->_ButtonEnemyPower = UpgradeCard(canvas, "EnemyPower", At(540, 575), "icon_power", "力量", "POWER", false);

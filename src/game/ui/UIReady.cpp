@@ -78,6 +78,8 @@ void UIReady::OnEnable() {
         if (auto* plate = ChildComponent<Image>(myName, {0})) plate->color = mine;
         if (auto* plate = ChildComponent<Image>(thenName, {0})) plate->color = theirs;
         if (myImage) myImage->color = mine;
+        if (_PairingMyPortrait) _PairingMyPortrait->color = mine;
+        if (_PairingThenPortrait) _PairingThenPortrait->color = theirs;
         if (thenImage) thenImage->color = theirs;
         if (myLoading) myLoading->color = mine;
         if (thenLoading) thenLoading->color = theirs;
