@@ -77,8 +77,11 @@ void RunGameFrames(benchmark::State& state, bool shadows, bool ui, bool menu = f
     if (!menu) {
         gm->P_My.mNumber = 0;
         gm->StartEnemy(true);
-        // Into the match the way the start button goes, through the screen switcher.
+        // Into the match the way the start button goes, through the screen switcher; the
+        // pairing runs its 3 s and starts the match, so the timed frames show the match
+        // display (the lead bar and both plates), not the search.
         game::UIManager::Instance->SetMenuIndex(game::UIManager::EnumMenu::Ready);
+        for (int i = 0; i < 190; ++i) Engine::Get().Frame(1.0f / 60);
         gm->isPause = false;
     }
     // Rows of units behind each side's half of the wall, facing it.
@@ -128,6 +131,7 @@ void GameMatchFrame(benchmark::State& state) { RunGameFrames(state, true, true);
 void GameMatchFrameNoShadows(benchmark::State& state) { RunGameFrames(state, false, true); }
 void GameMatchFrameNoUi(benchmark::State& state) { RunGameFrames(state, true, false); }
 void GameMenuFrame(benchmark::State& state) { RunGameFrames(state, true, true, true); }
+void GameMenuFrameNoUi(benchmark::State& state) { RunGameFrames(state, true, false, true); }
 
 }  // namespace
 
@@ -135,3 +139,4 @@ BENCHMARK(GameMatchFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime
 BENCHMARK(GameMatchFrameNoShadows)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
 BENCHMARK(GameMatchFrameNoUi)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
 BENCHMARK(GameMenuFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
+BENCHMARK(GameMenuFrameNoUi)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
