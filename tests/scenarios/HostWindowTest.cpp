@@ -143,7 +143,8 @@ TEST_F(HostWindowTest, TheMenuShowsABannerStripThatTheResultClears) {
     game::UIManager::Instance->SetMenuIndex(Menu::Win);
     Frames(2);
     EXPECT_FALSE(overlay()->bannerShown());
-    EXPECT_GT(Brightness(0, 140), strip + 40);
+    // The result screen dims the field, but far less than the strip darkened it.
+    EXPECT_GT(Brightness(0, 140), strip + 15);
 }
 
 TEST_F(HostWindowTest, TheInterstitialCoversTheWindowAndClosesAfterTwoSeconds) {

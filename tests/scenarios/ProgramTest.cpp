@@ -1,5 +1,6 @@
 // The program as a user runs it: options, exit codes and the autoplay report.
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 #include <stdlib.h>
 #include <sys/wait.h>
 
@@ -12,6 +13,9 @@
 #include <string>
 
 #include "TestFolders.h"
+#include "game/data/ReqData.h"
+
+using game::ReqData;
 
 namespace {
 
@@ -177,10 +181,10 @@ TEST_F(ProgramTest, SeveralMatchesEndWithASummary) {
     const std::string lines = JsonLines(o.out);
     EXPECT_EQ(std::count(lines.begin(), lines.end(), '\n'), 4) << o.out;
     EXPECT_NE(lines.find("\"summary\":true"), std::string::npos);
-    // Each finished match counted on the record, as the result screen would.
+    // Each match counted on the record by its result screen, the last one too.
     std::ifstream rec(dir / "QuillmarSave");
     std::string text((std::istreambuf_iterator<char>(rec)), std::istreambuf_iterator<char>());
-    EXPECT_NE(text.find("\"Level\":5"), std::string::npos) << text;
+    EXPECT_NE(text.find("\"Level\":6"), std::string::npos) << text;
 }
 
 TEST_F(ProgramTest, BrokenTablesStopStartUpWithCodeThreeNamingThePlaceAndKeepTheSave) {
@@ -254,6 +258,50 @@ TEST_F(ProgramTest, AutoplayCountsTheHostCallsOfEachMatch) {
             first = JsonLines(o.out);
         else
             EXPECT_EQ(JsonLines(o.out), first);
+    }
+}
+
+// Six cycles from a fresh save through the real screens: the save holds exactly what
+// the lines say was won, and the same seed plays the same cycles.
+TEST_F(ProgramTest, AutoplayFromAFreshSaveAddsUpToTheSave) {
+    std::string first;
+    for (const char* run : {"a", "b"}) {
+        const auto save = dir / run;
+        const Outcome o = RunProgram("--headless --autoplay --matches 6 --seed 4 --quiet --save-dir " + save.string());
+        ASSERT_EQ(o.code, 0) << o.out;
+        std::istringstream in(JsonLines(o.out));
+        std::string line;
+        int lines = 0, gold = 0, tutorials = 0;
+        double trophies = 0;
+        bool summary = false;
+        while (std::getline(in, line)) {
+            const auto j = nlohmann::json::parse(line);
+            if (j.contains("summary")) {
+                summary = true;
+                continue;
+            }
+            ++lines;
+            gold += j["goldChange"].get<int>();
+            trophies += j["trophyChange"].get<double>();
+            tutorials += j["tutorial"].get<bool>();
+            EXPECT_EQ(j["Level"].get<int>(), lines);
+            EXPECT_EQ(j["gold"].get<int>(), gold);
+            EXPECT_TRUE(j.contains("opponentTrophies"));
+            EXPECT_TRUE(j["host"].is_object());
+        }
+        EXPECT_EQ(lines, 6);
+        EXPECT_TRUE(summary);
+        EXPECT_EQ(tutorials, 3);
+        std::ifstream rec(save / "QuillmarSave");
+        const ReqData r = ReqData::FromJson(std::string((std::istreambuf_iterator<char>(rec)), std::istreambuf_iterator<char>()));
+        EXPECT_EQ(r.mGold, gold);
+        EXPECT_EQ(r.mTrophy, trophies);
+        EXPECT_EQ(r.Level, 6);
+        if (first.empty()) {
+            first = JsonLines(o.out);
+        } else {
+            EXPECT_EQ(JsonLines(o.out), first);
+        }
     }
 }
 

@@ -1,0 +1,122 @@
+#include "game/ai/HelpPlayer.h"
+
+#include "game/core/GameManager.h"
+#include "game/dice/DicePlayer.h"
+#include "game/ui/UIReady.h"
+#include "game/units/Enemy.h"
+#include "game/units/EnemyManager.h"
+
+namespace game {
+
+namespace {
+
+void Hand(UIReady::EnumHelpState state, float moveLong = 0) {
+    if (UIReady::Instance) UIReady::Instance->SetHelpState(state, moveLong);
+}
+
+}  // namespace
+
+HelpPlayer* HelpPlayer::Instance = nullptr;
+
+void HelpPlayer::Awake() {
+    Instance = this;
+    AimTime = 0.05f;
+    AimSpeed = 14;
+    movePosition = Vector3(0);
+    mState = EnumState::Pause;
+    mSeekTag = EnumSeekTag::Zore;
+    AimTagRandom = 0;
+}
+
+void HelpPlayer::Start() {
+    // A slow, clear demonstration: more than 3 s between throws, a drag at 8 units per
+    // second and a hold of 1 s.
+    seleep_lastTime = Time::time();
+    SetDiff(0);
+}
+
+void HelpPlayer::OnDestroy() {
+    if (Instance == this) Instance = nullptr;
+}
+
+void HelpPlayer::SetDiff(int) {
+    AimTagRandom = 0;
+    AimTime = 3;
+    AimSpeed = 8;
+}
+
+void HelpPlayer::WakeUp() {
+    if (mState == EnumState::Pause) mState = EnumState::Sleep;
+}
+
+void HelpPlayer::FixedUpdate() {
+    GameManager* gm = GameManager::Instance;
+    if (!gm || gm->isPause || gm->mHelp < 1) return;
+    const float now = Time::time();
+    switch (mState) {
+        case EnumState::Pause: return;
+        case EnumState::Sleep: {
+            if (now - seleep_lastTime <= AimTime) return;
+            DicePlayer* die = gm->P_My._Dice;
+            if (die) die->SetHelpMaterial();
+            _robotPlayer = die;
+            if (!die) {
+                seleep_lastTime = now;
+                return;
+            }
+            movePosition = die->transform()->position();
+            mState = EnumState::MouseDrag;
+            mSeekTag = EnumSeekTag::CampEnemy;
+            endPosition = SeekTagVector();
+            const int step = gm->GetHelpID();
+            if (step == 1) endPosition = Vector3(0, 0, -0.6f * gm->MAP_HIGHT);
+            else if (step == 3) endPosition = Vector3(0, 0, -0.35f * gm->MAP_HIGHT);
+            _touchLong = Distance(endPosition, movePosition);
+            Hand(UIReady::EnumHelpState::TochDown);
+            return;
+        }
+        case EnumState::MouseDrag: {
+            const float d = Distance(endPosition, movePosition);
+            // The hand starts 300 below its resting place and rises to it as the point arrives.
+            Hand(UIReady::EnumHelpState::TouchMove, _touchLong > 0 ? d / _touchLong * 300.0f : 0.0f);
+            if (d < 0.4f) {
+                movePosition = endPosition;
+                mState = EnumState::MouseUp;
+                seleep_lastTime = now;
+            }
+            const Vector3 delta = endPosition - movePosition;
+            const float len = glm::length(delta);
+            const float maxStep = AimSpeed * Time::deltaTime();
+            movePosition = len <= maxStep || len == 0 ? endPosition : movePosition + delta * (maxStep / len);
+            if (_robotPlayer) _robotPlayer->SetKeyDown(movePosition);
+            return;
+        }
+        case EnumState::MouseUp: {
+            if (now - seleep_lastTime < AimTime / 3) return;
+            if (_robotPlayer) _robotPlayer->SetMove();
+            mState = EnumState::Sleep;
+            seleep_lastTime = now;
+            Hand(UIReady::EnumHelpState::TouchUp);
+            return;
+        }
+    }
+}
+
+// The opponent's rules, aimed at the opponent's units.
+Vector3 HelpPlayer::SeekTagVector() {
+    EnemyManager* roster = EnemyManager::Instance;
+    static const std::vector<Enemy*> noUnits;
+    return RobotPlayer::SeekTarget(mSeekTag, _randomSeekPoint, mDiceVector, AimTagRandom,
+                                   roster ? roster->ThenEnemyList : noUnits,
+                                   [this](const std::vector<Enemy*>& list, bool camp) { return BubbleSortEnemy(list, camp); });
+}
+
+Vector3 HelpPlayer::BubbleSortEnemy(const std::vector<Enemy*>& list, bool isMyCamp) {
+    // Crowd counts exist only for the player's units, so for these the roster order stands.
+    Enemy* e = RobotPlayer::LeastCrowded(list, isMyCamp);
+    return e ? e->transform()->position() + Vector3(0, 0, 1) : Vector3(0);
+}
+
+DJ* HelpPlayer::BubbleSortDJ(const std::vector<DJ*>& list) { return RobotPlayer::BubbleSortDJ(list); }
+
+}  // namespace game
