@@ -45,12 +45,21 @@ const GlTextureCache::Texture& GlTextureCache::Get(const std::string& name) {
             glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, img.width, img.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
                          flipped.data());
             glGenerateMipmap(GL_TEXTURE_2D);
-            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+            // The pictures are drawn at about half their size on a 540 x 960 screen, right on
+            // mip level 1: one bilinear level costs the software rasteriser half the fetches
+            // of blending two levels and looks the same there.
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_NEAREST);
             glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
             glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
             glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
             t.width = img.width;
             t.height = img.height;
+            t.opaque = true;
+            for (size_t i = 3; i < img.rgba.size(); i += 4)
+                if (img.rgba[i] != 255) {
+                    t.opaque = false;
+                    break;
+                }
         } else {
             LogWarning("picture " + error);
         }

@@ -13,6 +13,7 @@ public:
     struct Texture {
         unsigned id = 0;  // 0: no picture
         int width = 0, height = 0;
+        bool opaque = false;  // every texel has full alpha: drawn at full tint, it needs no blending
     };
     GlTextureCache();
     ~GlTextureCache();

@@ -80,13 +80,16 @@ int GlUiPass::RasterSize(int fontSize, float scale) {
 void GlUiPass::Flush() {
     if (batch_.empty()) return;
     gl::WriteStreamBuffer(vbo_, capacity_, batch_.data(), batch_.size() * sizeof(Vertex));
+    // Loading a picture or rasterising new glyphs binds their own texture while this
+    // batch waits, so its texture is bound again right before it is drawn.
+    glBindTexture(GL_TEXTURE_2D, texture_);
     glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(batch_.size()));
     ++drawCalls_;
     batch_.clear();
 }
 
-void GlUiPass::SetState(unsigned texture, int mode, bool world) {
-    if (started_ && texture == texture_ && mode == mode_ && world == world_) return;
+void GlUiPass::SetState(unsigned texture, int mode, bool world, bool opaque) {
+    if (started_ && texture == texture_ && mode == mode_ && world == world_ && opaque == opaque_) return;
     Flush();
     if (!started_ || world != world_) {
         program_->Set("uMVP", world ? worldMatrix_ : overlayMatrix_);
@@ -99,7 +102,11 @@ void GlUiPass::SetState(unsigned texture, int mode, bool world) {
         }
     }
     if (!started_ || mode != mode_) program_->Set("uMode", mode);
-    if (!started_ || texture != texture_) glBindTexture(GL_TEXTURE_2D, texture);
+    if (!started_ || opaque != opaque_) {
+        if (opaque) glDisable(GL_BLEND);
+        else glEnable(GL_BLEND);
+    }
+    opaque_ = opaque;
     texture_ = texture;
     mode_ = mode;
     world_ = world;
@@ -164,10 +171,12 @@ void GlUiPass::Draw(int width, int height, const glm::mat4* viewProj) {
 
         if (auto* img = dynamic_cast<Image*>(g)) {
             unsigned tex = textures_.white();
+            bool opaque = c.a >= 1;
             if (!img->sprite.empty()) {
                 const auto& t = textures_.Get(img->sprite);
                 if (t.id) {
                     tex = t.id;
+                    opaque = opaque && t.opaque;
                     if (img->preserveAspect && t.width > 0 && t.height > 0 && r.width > 0 && r.height > 0) {
                         const float pictureAspect = static_cast<float>(t.width) / static_cast<float>(t.height);
                         const Vector2 ctr = r.center();
@@ -178,7 +187,7 @@ void GlUiPass::Draw(int width, int height, const glm::mat4* viewProj) {
                     }
                 }
             }
-            SetState(tex, kModeRgba, world);
+            SetState(tex, kModeRgba, world, opaque);
             const float f = img->fillAmount();
             if (img->type != Image::Type::Filled || f >= 1) {
                 Quad(m, r, 0, 0, 1, 1, c);
@@ -210,11 +219,15 @@ void GlUiPass::Draw(int width, int height, const glm::mat4* viewProj) {
             }
         } else if (auto* raw = dynamic_cast<RawImage*>(g)) {
             unsigned tex = textures_.white();
+            bool opaque = c.a >= 1;
             if (!raw->texture.empty()) {
                 const auto& t = textures_.Get(raw->texture);
-                if (t.id) tex = t.id;
+                if (t.id) {
+                    tex = t.id;
+                    opaque = opaque && t.opaque;
+                }
             }
-            SetState(tex, kModeRgba, world);
+            SetState(tex, kModeRgba, world, opaque);
             const Rect& uv = raw->uvRect;
             Quad(m, r, uv.xMin(), uv.yMin(), uv.xMax(), uv.yMax(), c);
         } else if (auto* text = dynamic_cast<Text*>(g)) {
@@ -262,6 +275,7 @@ void GlUiPass::Draw(int width, int height, const glm::mat4* viewProj) {
         }
     }
     Flush();
+    glEnable(GL_BLEND);
     glBindVertexArray(0);
     glDisable(GL_DEPTH_TEST);
     glDepthMask(GL_TRUE);

@@ -47,7 +47,9 @@ private:
         float x, y, z, u, v, r, g, b, a;
     };
     void Flush();
-    void SetState(unsigned texture, int mode, bool world);
+    // `opaque`: the quads to come cover their pixels fully, so they are drawn without
+    // blending, which spares the software rasteriser reading back every pixel.
+    void SetState(unsigned texture, int mode, bool world, bool opaque = false);
     void Quad(const glm::mat4& m, const Rect& r, float u0, float v0, float u1, float v1, const Color& c);
     void Fan(const glm::mat4& m, const Rect& r, const std::vector<Vector2>& uvs, const Color& c);
 
@@ -60,6 +62,7 @@ private:
     unsigned texture_ = 0;
     int mode_ = 0;
     bool world_ = false;
+    bool opaque_ = false;
     bool started_ = false;
     glm::mat4 overlayMatrix_{1};
     glm::mat4 worldMatrix_{1};
