@@ -10,6 +10,7 @@
 #include <filesystem>
 
 #include "EngineFixture.h"
+#include "TestFolders.h"
 #include "engine/render/BlobShadow.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Canvas.h"
@@ -293,6 +294,57 @@ TEST_F(RenderSmokeTest, FilledImagesShowTheirFilledPart) {
         EXPECT_EQ(wrong, 0) << "fill method " << static_cast<int>(c.method) << " origin " << c.origin << " amount "
                             << c.amount;
     }
+}
+
+// Pictures load and glyphs are rasterised in the middle of the UI pass, while quads of
+// other textures wait to be drawn; each graphic still shows its own texels, an opaque
+// picture covering what is behind and a translucent one blended over it.
+TEST_F(RenderSmokeTest, PicturesLoadedMidFrameShowTheirOwnTexels) {
+    testing_support::TempFolder temp{"quillmar-pictures"};
+    testing_support::AssetRootScope assets(temp / "assets");
+    auto picture = [&](const char* name, std::uint8_t r, std::uint8_t g, std::uint8_t b, std::uint8_t a) {
+        Image8 img;
+        img.width = img.height = 16;
+        for (int i = 0; i < 16 * 16; ++i) img.rgba.insert(img.rgba.end(), {r, g, b, a});
+        std::filesystem::create_directories(temp / "assets/Quillmar/Image");
+        ASSERT_TRUE(PngFile::Write(temp / "assets/Quillmar/Image" / (std::string(name) + ".png"), img, nullptr));
+    };
+    picture("green", 0, 255, 0, 255);        // opaque: drawn without blending
+    picture("half_blue", 0, 0, 255, 128);    // translucent: blended over the back
+    GameObject* canvasObj = GameObject::Create("Canvas");
+    canvasObj->AddComponent<Canvas>();
+    GameObject* back = GameObject::Create("Back", canvasObj);
+    RectTransform::AddStretch(back);
+    back->AddComponent<Image>()->color = Color(1, 1, 1, 1);
+    auto add = [&](const char* name, const Vector2& centre) {
+        GameObject* go = GameObject::Create(name, canvasObj);
+        RectTransform::AddAt(go, {0, 0}, {300, 300}, centre);
+        return go;
+    };
+    add("Green", {250, 1500})->AddComponent<Image>()->sprite = "Quillmar/Image/green";
+    add("Blue", {830, 1500})->AddComponent<Image>()->sprite = "Quillmar/Image/half_blue";
+    auto* label = add("Label", {540, 960})->AddComponent<Text>();
+    label->text = "骰子 Quillmar";
+    label->fontSize = 90;
+    label->color = Color(0, 0, 0, 1);
+    add("Green2", {250, 400})->AddComponent<Image>()->sprite = "Quillmar/Image/green";
+
+    Frame(0.02f);
+    // A text growing by a tween meets new raster sizes on later frames too.
+    label->fontSize = 97;
+    Frame(0.02f);
+    Grab();
+    const Rgb g = At({250, 1500}), g2 = At({250, 400}), b = At({830, 1500});
+    EXPECT_TRUE(g.g > 230 && g.r < 25 && g.b < 25) << g.r << " " << g.g << " " << g.b;
+    EXPECT_TRUE(g2.g > 230 && g2.r < 25 && g2.b < 25) << g2.r << " " << g2.g << " " << g2.b;
+    // Half blue over white.
+    EXPECT_NEAR(b.r, 127, 12);
+    EXPECT_NEAR(b.g, 127, 12);
+    EXPECT_GT(b.b, 240);
+    int dark = 0;  // the label's glyphs
+    for (float x = 390; x < 690; x += 4)
+        for (float y = 810; y < 1110; y += 4) dark += Luma(At({x, y})) < 80;
+    EXPECT_GT(dark, 400) << "dark samples in the label: " << dark;
 }
 
 TEST_F(RenderSmokeTest, ScreenshotIsAPngOfTheLastFrame) {
