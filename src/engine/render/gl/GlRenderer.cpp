@@ -246,6 +246,8 @@ struct GlRenderer::Impl {
     // Floor shadows keep count in the stencil buffer: receivers mark their pixels and a
     // pixel is shaded once however many casters cover it. Without one, no shadows.
     bool windowStencil = false;
+    // Alpha the background is cleared to: 0 while drawing a transparent picture.
+    float clearAlpha = 1;
 
     std::vector<Vertex> scratch;
     std::vector<ParticleBurst::Particle> particles;
@@ -428,22 +430,31 @@ void GlRenderer::RenderFrame(int dw, int dh, int x, int y, int w, int h, float d
 bool GlRenderer::ReadPixels(Image8* out) {
     Impl& d = *impl_;
     if (!d.drawn || !out) return false;
-    d.EnsureTarget(d.width, d.height);
+    return RenderToImage(d.width, d.height, out, false);
+}
+
+bool GlRenderer::RenderToImage(int w, int h, Image8* out, bool transparent) {
+    Impl& d = *impl_;
+    if (!out || w <= 0 || h <= 0) return false;
+    d.EnsureTarget(w, h);
     glBindFramebuffer(GL_FRAMEBUFFER, d.fbo);
-    Draw(0, 0, d.width, d.height, 0, true);
-    out->width = d.width;
-    out->height = d.height;
-    out->rgba.assign(static_cast<size_t>(d.width) * static_cast<size_t>(d.height) * 4, 0);
+    d.clearAlpha = transparent ? 0.0f : 1.0f;
+    Draw(0, 0, w, h, 0, true);
+    d.clearAlpha = 1;
+    out->width = w;
+    out->height = h;
+    out->rgba.assign(static_cast<size_t>(w) * static_cast<size_t>(h) * 4, 0);
     std::vector<unsigned char> raw(out->rgba.size());
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, 0, d.width, d.height, GL_RGBA, GL_UNSIGNED_BYTE, raw.data());
+    glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, raw.data());
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    const size_t row = static_cast<size_t>(d.width) * 4;
-    for (int yy = 0; yy < d.height; ++yy)
-        std::memcpy(out->rgba.data() + static_cast<size_t>(yy) * row,
-                    raw.data() + static_cast<size_t>(d.height - 1 - yy) * row, row);
-    // The picture is opaque whatever blending left in its alpha.
-    for (size_t i = 3; i < out->rgba.size(); i += 4) out->rgba[i] = 255;
+    const size_t row = static_cast<size_t>(w) * 4;
+    for (int yy = 0; yy < h; ++yy)
+        std::memcpy(out->rgba.data() + static_cast<size_t>(yy) * row, raw.data() + static_cast<size_t>(h - 1 - yy) * row,
+                    row);
+    // A screenshot is opaque whatever blending left in its alpha.
+    if (!transparent)
+        for (size_t i = 3; i < out->rgba.size(); i += 4) out->rgba[i] = 255;
     return true;
 }
 
@@ -461,7 +472,7 @@ void GlRenderer::Draw(int vx, int vy, int width, int height, float dt, bool sten
     glEnable(GL_SCISSOR_TEST);
     Camera* cam = Camera::Main();
     const Color bg = cam ? cam->background : Color(0.08f, 0.09f, 0.12f, 1);
-    glClearColor(bg.r, bg.g, bg.b, 1);
+    glClearColor(bg.r, bg.g, bg.b, d.clearAlpha);
     glDepthMask(GL_TRUE);
     glStencilMask(0xff);
     glClearStencil(0);

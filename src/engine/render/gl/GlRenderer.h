@@ -67,6 +67,10 @@ public:
     // The scene as it stands, drawn off screen at the size of the last frame's box, top
     // row first. False before the first frame.
     bool ReadPixels(Image8* out);
+    // The scene as it stands, drawn off screen at w x h pixels (icons, pictures made by
+    // the build's tools), top row first. With `transparent` the background is left clear
+    // (alpha 0) and the picture keeps the alpha the drawing wrote; otherwise it is opaque.
+    bool RenderToImage(int w, int h, Image8* out, bool transparent);
 
     struct Stats {
         int drawCalls = 0;
