@@ -17,6 +17,7 @@ struct RunOptions {
     std::optional<int> matches;
     std::string screenshot;
     bool quiet = false;
+    std::string lang;  // "zh", "en", or empty: the locale decides
 };
 
 // Returns the process exit code: 0 on a normal end, 1 on an unexpected error (the save

@@ -25,12 +25,19 @@ int main(int argc, char** argv) {
         ->check(CLI::PositiveNumber);
     cli.add_option("--screenshot", opt.screenshot, "write the last rendered frame to FILE as a PNG");
     cli.add_flag("--quiet", opt.quiet, "log warnings and errors only");
+    cli.add_option("--lang", opt.lang,
+                   "language of the texts: zh (Chinese) or en (English); without it the locale decides, "
+                   "and a C, POSIX or unset locale keeps Chinese");
     try {
         cli.parse(argc, argv);
     } catch (const CLI::CallForHelp& e) {
         return cli.exit(e);
     } catch (const CLI::ParseError& e) {
         std::cerr << "quillmar: " << e.what() << "\n" << cli.help() << std::flush;
+        return 2;
+    }
+    if (!opt.lang.empty() && opt.lang != "zh" && opt.lang != "en") {
+        std::cerr << "quillmar: --lang must be zh or en, not \"" << opt.lang << "\"\n";
         return 2;
     }
     return app::Run(opt);

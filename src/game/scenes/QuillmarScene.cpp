@@ -25,6 +25,7 @@
 #include "game/scenes/DicePrefab.h"
 #include "game/scenes/EnemyPrefab.h"
 #include "game/scenes/FieldValues.h"
+#include "game/scenes/Language.h"
 #include "game/scenes/ObstacPrefab.h"
 #include "game/scenes/SceneValues.h"
 #include "game/scenes/Scenes.h"
@@ -233,6 +234,7 @@ void BuildQuillmarScene() {
     // The match manager comes first: its Awake loads the data every other object reads.
     auto* gmObj = GameObject::Create("GameManager");
     auto* gm = gmObj->AddComponent<GameManager>();
+    gm->isChinese = Language::chinese();
 
     auto* rosterObj = GameObject::Create("EnemyManager");
     auto* roster = rosterObj->AddComponent<EnemyManager>();
@@ -340,7 +342,7 @@ void BuildStartupScene() {
     auto* hint = GameObject::Create("Hint", ui);
     RectTransform::AddAt(hint, {0.5f, 0.4f}, {900, 100}, {0, 0});
     auto* h = hint->AddComponent<Text>();
-    h->text = "Loading...";
+    h->text = Language::chinese() ? "加载中..." : "Loading...";
     h->fontSize = 60;
     h->alignment = Text::Alignment::MiddleCenter;
     GameObject::Create("Loading")->AddComponent<Loading>();

@@ -20,6 +20,7 @@
 #include "engine/render/gl/FontAtlas.h"
 #include "engine/core/GameObject.h"
 #include "engine/render/gl/GlProgram.h"
+#include "engine/render/gl/GlRenderTargets.h"
 #include "engine/render/gl/GlTextureCache.h"
 #include "engine/render/gl/GlUiPass.h"
 #include "engine/render/LineRenderer.h"
@@ -361,6 +362,7 @@ struct GlRenderer::Impl {
 GlRenderer::GlRenderer() : impl_(std::make_unique<Impl>()) {}
 
 GlRenderer::~GlRenderer() {
+    targets_.reset();
     // The measurer reads the font atlas, which goes with this renderer.
     Text::SetMeasurer(nullptr);
     ui_.reset();
@@ -417,6 +419,7 @@ void GlRenderer::RenderFrame(int dw, int dh, int x, int y, int w, int h, float d
     Impl& d = *impl_;
     d.width = std::max(w, 1);
     d.height = std::max(h, 1);
+    DrawCameraTargets();
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glDisable(GL_SCISSOR_TEST);
     glViewport(0, 0, std::max(dw, 1), std::max(dh, 1));
@@ -436,6 +439,7 @@ bool GlRenderer::ReadPixels(Image8* out) {
 bool GlRenderer::RenderToImage(int w, int h, Image8* out, bool transparent) {
     Impl& d = *impl_;
     if (!out || w <= 0 || h <= 0) return false;
+    DrawCameraTargets();
     d.EnsureTarget(w, h);
     glBindFramebuffer(GL_FRAMEBUFFER, d.fbo);
     d.clearAlpha = transparent ? 0.0f : 1.0f;
@@ -470,7 +474,7 @@ void GlRenderer::Draw(int vx, int vy, int width, int height, float dt, bool sten
     glViewport(vx, vy, width, height);
     glScissor(vx, vy, width, height);
     glEnable(GL_SCISSOR_TEST);
-    Camera* cam = Camera::Main();
+    Camera* cam = camera_ ? camera_ : Camera::Main();
     const Color bg = cam ? cam->background : Color(0.08f, 0.09f, 0.12f, 1);
     glClearColor(bg.r, bg.g, bg.b, d.clearAlpha);
     glDepthMask(GL_TRUE);

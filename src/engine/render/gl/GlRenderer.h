@@ -41,6 +41,7 @@
 
 namespace engine {
 
+class Camera;
 class FontAtlas;
 class GlTextureCache;
 class GlUiPass;
@@ -88,6 +89,12 @@ private:
     // Draws the scene into the bound framebuffer's box at vx, vy (from the bottom-left);
     // floor shadows need the framebuffer to have a stencil buffer.
     void Draw(int vx, int vy, int width, int height, float dt, bool stencil);
+    // Draws what every active camera with a target texture sees into its texture
+    // (GlRenderTargets.cpp). Leaves no framebuffer bound.
+    void DrawCameraTargets();
+    struct Targets;
+    std::unique_ptr<Targets> targets_;
+    Camera* camera_ = nullptr;  // while drawing a target: the camera to draw from
     struct Impl;
     std::unique_ptr<Impl> impl_;
     std::unique_ptr<GlTextureCache> textures_;
