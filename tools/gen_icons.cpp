@@ -110,7 +110,10 @@ int main(int argc, char** argv) {
 
     auto* rosterObj = GameObject::Create("EnemyManager");
     auto* roster = rosterObj->AddComponent<game::EnemyManager>();
+    // As in the game scene: the table in shop order (the roster sorted the empty table it
+    // had when it was added).
     roster->_enemySprits = game::BuildSkinTable();
+    roster->BubbleSort();
 
     // A key light from the upper left in front, a bright ambient so dark skins still read.
     auto* sun = GameObject::Create("Sun");

@@ -28,6 +28,7 @@
 #include "game/scenes/Language.h"
 #include "game/scenes/ObstacPrefab.h"
 #include "game/scenes/SceneValues.h"
+#include "game/scenes/ShopPanel.h"
 #include "game/scenes/Scenes.h"
 #include "game/scenes/SkinTable.h"
 #include "game/ui/Loading.h"
@@ -228,6 +229,22 @@ CenterWall* BuildWall() {
     return cw;
 }
 
+// The shop and the settings panel, hidden over the main menu until its buttons show them.
+void BuildOverlayPanels(bool chinese) {
+    auto* canvasObj = GameObject::Create("OverlayCanvas");
+    canvasObj->AddComponent<Canvas>()->sortingOrder = 10;
+    RectTransform::AddStretch(canvasObj);
+    for (const char* name : {"UIShop", "UISetting"}) {
+        auto* panel = GameObject::Create(name, canvasObj);
+        RectTransform::AddStretch(panel);
+        panel->SetActive(false);
+        if (std::string(name) == "UIShop")
+            BuildShopPanel(panel, chinese);
+        else
+            BuildSettingPanel(panel, chinese);
+    }
+}
+
 }  // namespace
 
 void BuildQuillmarScene() {
@@ -249,6 +266,7 @@ void BuildQuillmarScene() {
     audio->SoundPlayer = audioObj->AddComponent<AudioSource>();
     GameObject::Create("JniAndroid")->AddComponent<JniAndroid>();
     GameObject::Create("UIManager")->AddComponent<UIManager>();
+    BuildOverlayPanels(gm->isChinese);
 
     auto* sun = GameObject::Create("Sun");
     sun->transform()->SetRotation(Euler(55, -35, 0));
