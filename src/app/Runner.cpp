@@ -5,12 +5,13 @@
 #include <optional>
 #include <iostream>
 #include <memory>
-#include <limits>
 #include <random>
 
 #include "engine/core/Engine.h"
 #include "engine/platform/headless/HeadlessPlatform.h"
+#include "engine/platform/DesktopHost.h"
 #include "engine/platform/HostActivity.h"
+#include "engine/platform/headless/HeadlessHost.h"
 #include "engine/io/KeyValueStore.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -22,6 +23,7 @@
 #include "game/data/ConfigError.h"
 #include "game/data/OnceData.h"
 #include "game/scenes/Language.h"
+#include "game/platform/TorvelAdsManager.h"
 #include "game/scenes/Scenes.h"
 
 namespace app {
@@ -62,7 +64,12 @@ int Run(const RunOptions& opt) {
     const bool headless = platform->headless();
     engine::HeadlessHost headlessHost;
     engine::DesktopHost desktopHost;
-    engine::HostActivity::SetCurrent(headless ? static_cast<engine::HostActivity*>(&headlessHost) : &desktopHost);
+    engine::HostActivity* host = headless ? static_cast<engine::HostActivity*>(&headlessHost) : &desktopHost;
+    host->SetVideoAnswer(engine::HostActivity::ParseVideoAnswer(opt.hostVideo).value_or(engine::HostActivity::VideoAnswer::Reward));
+    engine::HostActivity::SetCurrent(host);
+    desktopHost.autoClose = opt.autoplay;
+    if (auto* sdl = dynamic_cast<engine::SdlPlatform*>(platform.get()))
+        desktopHost.rumble = [sdl](int ms) { sdl->Rumble(ms); };
     engine::Engine::Get().SetPlatform(platform.get());
 
     // The language goes to the game scene's match manager when the scene is built.
@@ -77,12 +84,12 @@ int Run(const RunOptions& opt) {
     int exitCode = 0;
     try {
         engine::SceneManager::LoadSceneNow(game::kStartupScene);
-        if (opt.autoplay) {
-            pilot = game::AutoPilot::Install(opt.matches.value_or(1), opt.matches.has_value());
-        } else {
-            // A person plays: matches follow one another until the window closes.
-            pilot = game::AutoPilot::Install(opt.matches.value_or(std::numeric_limits<int>::max()), false, false);
+        if (!opt.hostChannel.empty()) {
+            // The bridge is there from start-up on, so the host's report has an addressee.
+            game::TorvelAdsManager::Instance();
+            host->SendCallback("SendChannelInfo", opt.hostChannel);
         }
+        if (opt.autoplay) pilot = game::AutoPilot::Install(opt.matches.value_or(1), opt.matches.has_value());
 
         auto* headlessPlatform = dynamic_cast<engine::HeadlessPlatform*>(platform.get());
         double last = platform->Now();

@@ -18,6 +18,10 @@ struct RunOptions {
     std::string screenshot;
     bool quiet = false;
     std::string lang;  // "zh", "en", or empty: the locale decides
+    // How the host answers a rewarded video: "reward", "none" or "late".
+    std::string hostVideo = "reward";
+    // Sent by the host as its distribution channel once after start-up, when not empty.
+    std::string hostChannel;
 };
 
 // Returns the process exit code: 0 on a normal end, 1 on an unexpected error (the save

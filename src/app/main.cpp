@@ -28,6 +28,11 @@ int main(int argc, char** argv) {
     cli.add_option("--lang", opt.lang,
                    "language of the texts: zh (Chinese) or en (English); without it the locale decides, "
                    "and a C, POSIX or unset locale keeps Chinese");
+    cli.add_option("--host-video", opt.hostVideo,
+                   "how the host answers a rewarded video: reward (on the next frame; in a window, after the "
+                   "video's countdown), none (never), late (only after the next scene load)")
+        ->check(CLI::IsMember({"reward", "none", "late"}));
+    cli.add_option("--host-channel", opt.hostChannel, "the host reports NAME as its channel once after start-up");
     try {
         cli.parse(argc, argv);
     } catch (const CLI::CallForHelp& e) {

@@ -271,6 +271,11 @@ void Engine::SendMessage(const std::string& objectName, const std::string& metho
     messages_.push_back(Message{objectName, method, argument});
 }
 
+void Engine::SendMessageAfterLoad(const std::string& objectName, const std::string& method,
+                                  const std::string& argument) {
+    messagesAfterLoad_.push_back(Message{objectName, method, argument});
+}
+
 void Engine::DeliverMessages() {
     while (!messages_.empty()) {
         Message m = std::move(messages_.front());

@@ -56,6 +56,9 @@ public:
     // SendMessage(object name, method name, string argument): queued and delivered on the
     // main thread at the start of the next frame. The phone host's callbacks arrive this way.
     void SendMessage(const std::string& objectName, const std::string& method, const std::string& argument);
+    // The same, held back until the next scene load has finished: delivered at the start
+    // of the first frame after it (a host that answers late, after the game moved on).
+    void SendMessageAfterLoad(const std::string& objectName, const std::string& method, const std::string& argument);
 
     // Build scopes defer Awake/OnEnable of new behaviours until the outermost scope ends.
     void BeginBuild();
@@ -126,6 +129,7 @@ private:
     std::vector<GameObject*> destroyedThisFrame_;
     std::vector<InvokeEntry> invokes_;
     std::deque<Message> messages_;
+    std::vector<Message> messagesAfterLoad_;
     std::unique_ptr<PhysicsWorld> physics_;
     std::unique_ptr<TweenRunner> tweens_;
     std::unique_ptr<ObjectPool> pool_;

@@ -44,6 +44,8 @@ void Engine::LoadSceneNow(const std::string& name) {
     SceneManager::Builder b = it->second;
     b();
     EndBuild();
+    for (Message& m : messagesAfterLoad_) messages_.push_back(std::move(m));
+    messagesAfterLoad_.clear();
 }
 
 }  // namespace engine

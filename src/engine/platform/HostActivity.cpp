@@ -1,12 +1,19 @@
 #include "engine/platform/HostActivity.h"
 
+#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/platform/headless/HeadlessHost.h"
 
 namespace engine {
 
 namespace {
 
 HostActivity* current = nullptr;
+
+std::string& CallbackObject() {
+    static std::string name;
+    return name;
+}
 
 HeadlessHost& DefaultHost() {
     static HeadlessHost host;
@@ -33,13 +40,45 @@ HostActivity* HostActivity::Current() { return current ? current : &DefaultHost(
 
 void HostActivity::SetCurrent(HostActivity* host) { current = host; }
 
-void HeadlessHost::Call(const std::string& method, const std::vector<int>& args) {
+void HostActivity::Call(const std::string& method, const std::vector<int>& args) {
+    LogInfo("host call " + Describe(method, args));
     calls_.emplace_back(method, args);
+    ++counts_[method];
+    Handle(method, args);
 }
 
-void DesktopHost::Call(const std::string& method, const std::vector<int>& args) {
-    LogInfo("host call " + Describe(method, args));
-    if (method == "OutGame") quitRequested_ = true;
+void HostActivity::clear() {
+    calls_.clear();
+    counts_.clear();
+}
+
+std::optional<HostActivity::VideoAnswer> HostActivity::ParseVideoAnswer(const std::string& text) {
+    if (text == "reward") return VideoAnswer::Reward;
+    if (text == "none") return VideoAnswer::None;
+    if (text == "late") return VideoAnswer::Late;
+    return std::nullopt;
+}
+
+void HostActivity::SetCallbackObject(const std::string& name) { CallbackObject() = name; }
+
+const std::string& HostActivity::callbackObject() { return CallbackObject(); }
+
+void HostActivity::SendCallback(const std::string& method, const std::string& argument) {
+    if (CallbackObject().empty()) {
+        LogWarning("host: no callback object to send " + method + " to");
+        return;
+    }
+    LogInfo("host sends " + method + "(\"" + argument + "\")");
+    Engine::Get().SendMessage(CallbackObject(), method, argument);
+}
+
+void HostActivity::SendCallbackAfterLoad(const std::string& method, const std::string& argument) {
+    if (CallbackObject().empty()) {
+        LogWarning("host: no callback object to send " + method + " to");
+        return;
+    }
+    LogInfo("host sends " + method + "(\"" + argument + "\") after the next scene load");
+    Engine::Get().SendMessageAfterLoad(CallbackObject(), method, argument);
 }
 
 }  // namespace engine

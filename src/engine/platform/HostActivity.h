@@ -1,10 +1,15 @@
 #pragma once
-// The phone host: the game calls its public methods by name ("OutGame" to quit, the
-// advertisement and vibration requests) with integer arguments. Its answers come back
-// later as Engine::SendMessage to a named object, never from inside Call.
+// The phone host: the game calls its public methods by name ("ShowBanner", "ShowVideo",
+// "OutGame", ...) with integer arguments and reads no result. Its answers come back
+// later as messages to the object the game named with SetCallbackObject
+// ("VideoRewardCallBack", "SendChannelInfo"), delivered by the Engine at the start of a
+// frame, never from inside Call.
 //
-// On this machine there is no phone: the desktop host logs each call and turns "OutGame"
-// into a quit request; the headless host records the calls so tests can read them.
+// Every call is counted by method name and logged in one line, whichever host runs:
+// the headless host answers at once in the way SetVideoAnswer says; the desktop host
+// shows stand-ins for the phone's advertisements in the window.
+#include <map>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -14,34 +19,47 @@ namespace engine {
 class HostActivity {
 public:
     virtual ~HostActivity();
-    virtual void Call(const std::string& method, const std::vector<int>& args) = 0;
+
+    // Logs "host call ShowVideo()" (arguments in the brackets), counts it, and hands it
+    // to the host.
+    void Call(const std::string& method, const std::vector<int>& args);
+
+    // Every call so far, oldest first, and the same counted by method name.
+    const std::vector<std::pair<std::string, std::vector<int>>>& calls() const { return calls_; }
+    const std::map<std::string, int>& callCounts() const { return counts_; }
+    void clear();
+
+    // How the host answers "ShowVideo": the reward at the start of the next frame, never,
+    // or only once the next scene load is over (a late answer).
+    enum class VideoAnswer { Reward, None, Late };
+    void SetVideoAnswer(VideoAnswer answer) { videoAnswer_ = answer; }
+    VideoAnswer videoAnswer() const { return videoAnswer_; }
+    // "reward", "none" or "late"; nullopt for anything else.
+    static std::optional<VideoAnswer> ParseVideoAnswer(const std::string& text);
+
+    // The object the host addresses its callbacks to, by name; the game's bridge names
+    // itself here when it is created. Empty until then.
+    static void SetCallbackObject(const std::string& name);
+    static const std::string& callbackObject();
+    // Sends a callback to that object: logged, and delivered at the start of the next
+    // frame (or of the first frame after the next scene load).
+    static void SendCallback(const std::string& method, const std::string& argument);
+    static void SendCallbackAfterLoad(const std::string& method, const std::string& argument);
 
     // The host the game talks to. Never null: until SetCurrent is called (and after
     // SetCurrent(nullptr)) it is a process-wide HeadlessHost. The caller keeps ownership
     // of what it passes; a host destroyed while current hands back to the default.
     static HostActivity* Current();
     static void SetCurrent(HostActivity* host);
-};
 
-class HeadlessHost : public HostActivity {
-public:
-    void Call(const std::string& method, const std::vector<int>& args) override;
-    // Every call so far, oldest first.
-    const std::vector<std::pair<std::string, std::vector<int>>>& calls() const { return calls_; }
-    void clear() { calls_.clear(); }
+protected:
+    // What this host does with a call that was already logged and counted.
+    virtual void Handle(const std::string& method, const std::vector<int>& args) = 0;
 
 private:
     std::vector<std::pair<std::string, std::vector<int>>> calls_;
-};
-
-class DesktopHost : public HostActivity {
-public:
-    void Call(const std::string& method, const std::vector<int>& args) override;
-    // Set once the game asked to quit ("OutGame"); the app's loop reads it and stops.
-    bool quitRequested() const { return quitRequested_; }
-
-private:
-    bool quitRequested_ = false;
+    std::map<std::string, int> counts_;
+    VideoAnswer videoAnswer_ = VideoAnswer::Reward;
 };
 
 }  // namespace engine

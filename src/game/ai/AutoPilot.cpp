@@ -1,18 +1,19 @@
 #include "game/ai/AutoPilot.h"
 
 #include <algorithm>
-#include <cstdio>
+#include <cmath>
 #include <iostream>
 
 #include <nlohmann/json.hpp>
 
+#include "engine/platform/HostActivity.h"
 #include "engine/platform/Input.h"
-#include "engine/core/SceneManager.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/RectTransform.h"
 #include "game/core/CenterWall.h"
 #include "game/core/GameManager.h"
-#include "game/data/OnceData.h"
 #include "game/dice/DicePlayer.h"
-#include "game/scenes/Scenes.h"
+#include "game/ui/UIManager.h"
 #include "game/units/Enemy.h"
 #include "game/units/EnemyManager.h"
 
@@ -23,84 +24,111 @@ namespace {
 const Vector2 kPressAt{540, 420};
 constexpr float kPixelsPerUnit = 25;
 constexpr int kDragSteps = 4;
+// A person looks at a screen for a moment before pressing on it.
+constexpr float kPressDelay = 0.5f;
+
+GameObject* FindChild(GameObject* g, const char* name) {
+    if (!g) return nullptr;
+    for (int i = 0; i < g->transform()->childCount(); ++i) {
+        GameObject* c = g->transform()->GetChild(i)->gameObject();
+        if (c->name() == name) return c;
+        if (GameObject* found = FindChild(c, name)) return found;
+    }
+    return nullptr;
+}
+
+std::map<std::string, int> Since(const std::map<std::string, int>& now, const std::map<std::string, int>& before) {
+    std::map<std::string, int> out;
+    for (const auto& [name, n] : now) {
+        auto it = before.find(name);
+        const int d = n - (it == before.end() ? 0 : it->second);
+        if (d > 0) out[name] = d;
+    }
+    return out;
+}
 }  // namespace
 
-AutoPilot* AutoPilot::Install(int matches, bool printSummary, bool throwsDice) {
+AutoPilot* AutoPilot::Install(int matches, bool printSummary) {
     auto* g = GameObject::Create("AutoPilot");
     g->DontDestroyOnLoad();
     auto* p = g->AddComponent<AutoPilot>();
     p->matches_ = std::max(1, matches);
     p->printSummary_ = printSummary;
-    p->throwsDice_ = throwsDice;
+    p->hostSeen_ = HostActivity::Current()->callCounts();
     return p;
 }
 
 void AutoPilot::FixedUpdate() {
     if (finished_) return;
     GameManager* gm = GameManager::Instance;
-    if (!gm) return;
+    UIManager* ui = UIManager::Instance;
+    if (!gm || !ui) return;
+    const float now = Time::time();
     if (scene_.get() != gm) {
         scene_ = gm;
-        reloading_ = false;
-        phase_ = Phase::Menu;
+        playing_ = false;
+        reported_ = false;
         gesture_.clear();
+        nextPressAt_ = now + kPressDelay;
     }
-    const float now = Time::time();
-    switch (phase_) {
-        case Phase::Menu:
-            SetUpMatch(gm);
-            pairingEnds_ = now + 3.0f;
-            phase_ = Phase::Pairing;
+    if (gestureStep_ < gesture_.size()) {
+        SendGesture();
+        return;
+    }
+    switch (ui->mMenuIndex) {
+        case UIManager::EnumMenu::Start:
+            Press(ui->menuStar, "BtnStart");
             break;
-        case Phase::Pairing:
-            if (now >= pairingEnds_) {
-                // A fresh save starts with the guided lessons, in which touches are ignored.
-                // The pilot closes the lesson at once, as a player may with its close button.
-                if (gm->mHelp > 0) {
-                    gm->mHelp = 0;
-                    LogInfo("the guided tutorial is closed; a regular match starts");
-                }
-                gm->isPause = false;
+        case UIManager::EnumMenu::Ready: {
+            if (gm->isPause) break;  // still pairing, or the wall has reached an end
+            if (!playing_) {
+                playing_ = true;
                 matchStart_ = now;
                 nextThrowAt_ = now;
-                phase_ = Phase::Playing;
             }
-            break;
-        case Phase::Playing: {
             CenterWall* wall = CenterWall::Instance;
-            if (wall && wall->outcome() != 0) {
-                matchEnd_ = now;
-                phase_ = Phase::Ended;
+            if (wall && wall->outcome() != 0) break;
+            matchEnd_ = now;
+            DriveFinger(gm);
+            break;
+        }
+        case UIManager::EnumMenu::Win:
+        case UIManager::EnumMenu::Failed:
+            if (!reported_) {
+                reported_ = true;
+                Report(gm, ui->mMenuIndex == UIManager::EnumMenu::Win ? 1 : -1);
+                nextPressAt_ = now + kPressDelay;
                 break;
             }
-            if (throwsDice_) DriveFinger(gm);
+            if (!finished_) Press(ui->menuResult, "BtnContinue");
             break;
-        }
-        case Phase::Ended: {
-            if (reloading_) break;
-            CenterWall* wall = CenterWall::Instance;
-            if (wall && wall->resultShown()) Finish(gm, wall->outcome());
+        default:
             break;
-        }
     }
 }
 
-// What the main menu and the start button do before a match.
-void AutoPilot::SetUpMatch(GameManager* gm) {
-    OnceData* data = OnceData::Instance();
-    const ReqData& save = data->_SaveData;
-    const auto& rows = data->_enemyUpdates;
-    if (!rows.empty()) {
-        const int last = static_cast<int>(rows.size()) - 1;
-        const int numLv = std::clamp(save.myStarNumLv, 0, last);
-        const int powLv = std::clamp(save.myStarPowerLv, 0, last);
-        gm->P_My.mNumber = rows[static_cast<size_t>(numLv)].Number;
-        gm->P_My.mPower = rows[static_cast<size_t>(powLv)].Power;
-        gm->P_Then.mPower = save.mPowerWave <= 0 ? gm->P_My.mPower
-                                                 : rows[static_cast<size_t>(std::max(powLv - 1, 0))].Power;
-    }
-    gm->StartEnemy(true);
-    gm->OnGameCamera(true);
+// Taps a button of a panel: down and up on its middle, as a finger would.
+void AutoPilot::Press(GameObject* panel, const char* buttonName) {
+    if (!panel || !panel->activeInHierarchy() || Time::time() < nextPressAt_) return;
+    GameObject* g = FindChild(panel, buttonName);
+    auto* button = g ? g->GetComponent<Button>() : nullptr;
+    if (!button || !button->IsInteractable()) return;
+    const Vector2 at = RectTransform::Of(g)->ScreenRect().center();
+    gesture_ = {at, at};
+    gestureStep_ = 0;
+    SendGesture();
+    // Pressed again a while later should this press not have taken.
+    nextPressAt_ = Time::time() + 1.0f;
+}
+
+void AutoPilot::SendGesture() {
+    PointerEvent e;
+    e.position = gesture_[gestureStep_];
+    e.type = gestureStep_ == 0                      ? PointerEvent::Type::Down
+             : gestureStep_ + 1 == gesture_.size() ? PointerEvent::Type::Up
+                                                   : PointerEvent::Type::Move;
+    Input::QueuePointer(e);
+    ++gestureStep_;
 }
 
 Vector3 AutoPilot::ChooseTarget(GameManager* gm) const {
@@ -124,16 +152,6 @@ Vector3 AutoPilot::ChooseTarget(GameManager* gm) const {
 }
 
 void AutoPilot::DriveFinger(GameManager* gm) {
-    if (gestureStep_ < gesture_.size()) {
-        PointerEvent e;
-        e.position = gesture_[gestureStep_];
-        e.type = gestureStep_ == 0                      ? PointerEvent::Type::Down
-                 : gestureStep_ + 1 == gesture_.size() ? PointerEvent::Type::Up
-                                                       : PointerEvent::Type::Move;
-        Input::QueuePointer(e);
-        ++gestureStep_;
-        return;
-    }
     DicePlayer* die = gm->P_My._Dice;
     if (!die || die->mState != DicePlayer::EnumDiceState::Wait || Time::time() < nextThrowAt_) return;
     const Vector3 start = die->transform()->position();
@@ -145,6 +163,7 @@ void AutoPilot::DriveFinger(GameManager* gm) {
         gesture_.push_back(kPressAt + (end - kPressAt) * (static_cast<float>(i) / kDragSteps));
     gesture_.push_back(end);
     gestureStep_ = 0;
+    SendGesture();
     // A person takes a moment between throws.
     nextThrowAt_ = Time::time() + Random::Range(0.3f, 0.9f);
 }
@@ -156,31 +175,27 @@ std::string AutoPilot::ToJson(const Result& r, int index) {
     j["seconds"] = std::round(r.seconds * 100.0) / 100.0;
     j["dice"] = {{"my", r.diceMy}, {"then", r.diceThen}};
     j["units"] = {{"my", r.unitsMy}, {"then", r.unitsThen}};
+    nlohmann::ordered_json host = nlohmann::ordered_json::object();
+    for (const auto& [name, n] : r.host) host[name] = n;
+    j["host"] = host;
     return j.dump();
 }
 
-void AutoPilot::Finish(GameManager* gm, int outcome) {
+void AutoPilot::Report(GameManager* gm, int outcome) {
     Result r;
     r.outcome = outcome;
-    r.seconds = (outcome != 0 ? matchEnd_ : Time::time()) - matchStart_;
+    r.seconds = playing_ ? (outcome != 0 ? matchEnd_ : Time::time()) - matchStart_ : 0.0f;
     r.diceMy = gm->statsMy.diceThrown;
     r.diceThen = gm->statsThen.diceThrown;
     r.unitsMy = gm->statsMy.unitsReleased;
     r.unitsThen = gm->statsThen.unitsReleased;
+    const auto& counts = HostActivity::Current()->callCounts();
+    r.host = Since(counts, hostSeen_);
+    hostSeen_ = counts;
     results_.push_back(r);
-    // The wall has logged the outcome already; only autoplay reports on standard output.
-    if (throwsDice_) std::cout << ToJson(r, static_cast<int>(results_.size())) << std::endl;
+    std::cout << ToJson(r, static_cast<int>(results_.size())) << std::endl;
 
-    if (static_cast<int>(results_.size()) < matches_ && outcome != 0) {
-        // What the result screen does before the next match: count it and reload.
-        OnceData* data = OnceData::Instance();
-        data->_SaveData.Level += 1;
-        data->_SaveData.mPowerWave = std::max(0, data->_SaveData.mPowerWave - 1);
-        data->Save();
-        SceneManager::LoadScene(kGameScene);
-        reloading_ = true;  // until the fresh scene's match manager appears
-        return;
-    }
+    if (static_cast<int>(results_.size()) < matches_ && outcome != 0) return;  // on to the next match
     finished_ = true;
     if (printSummary_) {
         int wins = 0, losses = 0;
@@ -202,7 +217,7 @@ void AutoPilot::Finish(GameManager* gm, int outcome) {
 
 void AutoPilot::ReportUnfinished() {
     if (finished_) return;
-    if (GameManager* gm = GameManager::Instance) Finish(gm, 0);
+    if (GameManager* gm = GameManager::Instance) Report(gm, 0);
 }
 
 }  // namespace game

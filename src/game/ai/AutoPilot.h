@@ -1,13 +1,12 @@
 #pragma once
-// Plays whole matches without a person: does what the main menu and the matching screen
-// do around a match (apply the upgrade levels, build the preview army, set the match up,
-// end the pairing after 3 s, close the tutorial of a fresh save), and throws the player's dice through the touch surface's
-// pointer events, the way a finger would: press, drag, lift. After each match it prints
-// one JSON line; with several matches it reloads the game scene between them, as after a
-// result, and ends with a summary line.
-//
-// Until the menu screens are on, a person at the window gets the same match flow with
-// their own finger: the pilot sets every match up and leaves the throwing to them.
+// Plays whole matches without a person, doing only what a player does: it presses the
+// screens' buttons (start on the main menu, continue on the result screen) and throws
+// the player's dice through the touch surface's pointer events, the way a finger would:
+// press, drag, lift. Once a match's result is on screen it prints one JSON line with the
+// match's numbers and the host calls made since the previous line; a run of several
+// matches continues from the result screen, and after the last result it ends with a
+// summary line.
+#include <map>
 #include <string>
 #include <vector>
 
@@ -19,9 +18,8 @@ class GameManager;
 
 class AutoPilot : public Behaviour {
 public:
-    // Creates the pilot on an object that survives scene loads. With `throwsDice` false
-    // it only runs the match flow (matches one after another, no JSON) for a person.
-    static AutoPilot* Install(int matches, bool printSummary, bool throwsDice = true);
+    // Creates the pilot on an object that survives scene loads.
+    static AutoPilot* Install(int matches, bool printSummary);
 
     void FixedUpdate() override;
     bool finished() const { return finished_; }
@@ -32,31 +30,32 @@ public:
         int outcome = 0;  // 1 won, -1 lost, 0 unfinished
         float seconds = 0;
         int diceMy = 0, diceThen = 0, unitsMy = 0, unitsThen = 0;
+        std::map<std::string, int> host;  // host calls by name since the previous result
     };
     const std::vector<Result>& results() const { return results_; }
 
 private:
-    enum class Phase { Menu, Pairing, Playing, Ended };
-    void SetUpMatch(GameManager* gm);
+    void Press(GameObject* panel, const char* buttonName);
+    void SendGesture();
     void DriveFinger(GameManager* gm);
     Vector3 ChooseTarget(GameManager* gm) const;
-    void Finish(GameManager* gm, int outcome);
+    void Report(GameManager* gm, int outcome);
     static std::string ToJson(const Result& r, int index);
 
     int matches_ = 1;
     bool printSummary_ = false;
-    bool throwsDice_ = true;
     bool finished_ = false;
-    bool reloading_ = false;
-    Phase phase_ = Phase::Menu;
     Ref<GameManager> scene_;
-    float pairingEnds_ = 0;
+    bool playing_ = false;
+    bool reported_ = false;  // this scene's result is printed
     float matchStart_ = 0;
     float matchEnd_ = 0;
     float nextThrowAt_ = 0;
+    float nextPressAt_ = 0;
     // The gesture in progress: pointer positions still to send, one per step.
     std::vector<Vector2> gesture_;
     size_t gestureStep_ = 0;
+    std::map<std::string, int> hostSeen_;  // host call counts at the previous line
     std::vector<Result> results_;
 };
 

@@ -4,6 +4,7 @@
 
 #include "game/core/GameManager.h"
 #include "game/platform/AudioManager.h"
+#include "game/ui/UIManager.h"
 #include "game/units/Enemy.h"
 #include "game/units/EnemyManager.h"
 
@@ -77,11 +78,13 @@ void CenterWall::FixedUpdate() {
 void CenterWall::OnSuccess() {
     resultShown_ = true;
     LogInfo("match won");
+    if (UIManager::Instance) UIManager::Instance->SetMenuIndex(UIManager::EnumMenu::Win);
 }
 
 void CenterWall::OnFailed() {
     resultShown_ = true;
     LogInfo("match lost");
+    if (UIManager::Instance) UIManager::Instance->SetMenuIndex(UIManager::EnumMenu::Failed);
 }
 
 }  // namespace game

@@ -10,6 +10,7 @@
 #include "game/data/OnceData.h"
 #include "game/field/DJManager.h"
 #include "game/field/EffectScore.h"
+#include "game/platform/AdManager.h"
 #include "game/ui/UIGameStart.h"
 #include "game/units/Enemy.h"
 #include "game/units/EnemyManager.h"
@@ -196,12 +197,16 @@ void GameManager::StartEnemy(bool _isInit) {
         return;
     }
 
-    // The screen-record button goes into its recording state here, with the host bridge.
+    // Recording of the match starts with its preparation.
+    AdManager::Instance()->ShowLuStar();
     if (!roster) return;
     const Vector3 anchor = starLandTrans ? starLandTrans->position() : Vector3(0);
     for (Enemy* e : roster->MyEnemyList) {
         Vector3 p = e->transform()->position() - anchor;
         p += Vector3(0, -1, (3 - MAP_HIGHT) + 2);
+        // Units stand on the grass. A preview that waited in the menu has dropped the one
+        // unit it was spawned above its stage, and would otherwise go in under the field.
+        p.y = 0;
         e->transform()->SetPosition(p);
         e->SetLookAtWall();
         e->isInGameUI = false;

@@ -9,6 +9,7 @@
 #include "engine/io/Resources.h"
 #include "game/core/GameManager.h"
 #include "game/data/JsonField.h"
+#include "game/platform/ByteManager.h"
 
 namespace game {
 
@@ -152,6 +153,8 @@ void OnceData::Init() {
     _SaveData = ReqData();
     Read();
     isInit = true;
+    // The short-video wrapper starts with the data: the toast starts closed.
+    ByteManager::Instance()->Init();
 }
 
 void OnceData::Read() {

@@ -52,7 +52,8 @@ public:
     // "StageDate") and then the save record. Runs once per process: a second call does
     // nothing, so the in-memory record, unsaved changes included, stays as it is.
     // Throws ConfigError, with nothing changed, when a table is missing or broken; the
-    // program prints it and exits. Throws std::runtime_error when the store cannot be
+    // program prints it and exits. After the first successful read it starts the
+    // short-video wrapper (ByteManager::Init). Throws std::runtime_error when the store cannot be
     // read or written.
     void Init();
 

@@ -1,6 +1,7 @@
 #include "game/platform/JniAndroid.h"
 
 #include "game/data/OnceData.h"
+#include "game/platform/ByteManager.h"
 
 namespace game {
 
@@ -14,8 +15,7 @@ void JniAndroid::OnDestroy() {
 
 void JniAndroid::CreateVibrator(int times) {
     if (!OnceData::Instance()->bIsVibrator) return;
-    ++requests_;
-    lastPattern_ = {0, times, 0, 0};
+    ByteManager::Instance()->Vibrate(times);
 }
 
 }  // namespace game

@@ -1,8 +1,6 @@
 #pragma once
-// The vibration request of the dice and the obstacles. It honours the vibration switch;
-// a desktop has no motor, so the request ends here as the pattern a phone would play.
-#include <array>
-
+// The vibration request of the dice and the obstacles. It honours the vibration switch
+// and hands the request on to the short-video wrapper, which forms the pattern.
 #include "game/Engine.h"
 
 namespace game {
@@ -14,15 +12,8 @@ public:
     void Awake() override;
     void OnDestroy() override;
 
+    // Vibration for `times` milliseconds, unless vibration is switched off.
     void CreateVibrator(int times);
-
-    // Requests that got past the switch, and the last pattern (pause, buzz, pause, pause).
-    int requests() const { return requests_; }
-    const std::array<int, 4>& lastPattern() const { return lastPattern_; }
-
-private:
-    int requests_ = 0;
-    std::array<int, 4> lastPattern_{0, 0, 0, 0};
 };
 
 }  // namespace game

@@ -27,6 +27,7 @@
 #include "game/scenes/FieldValues.h"
 #include "game/scenes/Language.h"
 #include "game/scenes/ObstacPrefab.h"
+#include "game/scenes/ScreenLayout.h"
 #include "game/scenes/SceneValues.h"
 #include "game/scenes/ShopPanel.h"
 #include "game/scenes/Scenes.h"
@@ -229,22 +230,6 @@ CenterWall* BuildWall() {
     return cw;
 }
 
-// The shop and the settings panel, hidden over the main menu until its buttons show them.
-void BuildOverlayPanels(bool chinese) {
-    auto* canvasObj = GameObject::Create("OverlayCanvas");
-    canvasObj->AddComponent<Canvas>()->sortingOrder = 10;
-    RectTransform::AddStretch(canvasObj);
-    for (const char* name : {"UIShop", "UISetting"}) {
-        auto* panel = GameObject::Create(name, canvasObj);
-        RectTransform::AddStretch(panel);
-        panel->SetActive(false);
-        if (std::string(name) == "UIShop")
-            BuildShopPanel(panel, chinese);
-        else
-            BuildSettingPanel(panel, chinese);
-    }
-}
-
 }  // namespace
 
 void BuildQuillmarScene() {
@@ -265,8 +250,6 @@ void BuildQuillmarScene() {
     audio->MusicPlayer->loop = true;
     audio->SoundPlayer = audioObj->AddComponent<AudioSource>();
     GameObject::Create("JniAndroid")->AddComponent<JniAndroid>();
-    GameObject::Create("UIManager")->AddComponent<UIManager>();
-    BuildOverlayPanels(gm->isChinese);
 
     auto* sun = GameObject::Create("Sun");
     sun->transform()->SetRotation(Euler(55, -35, 0));
@@ -339,6 +322,14 @@ void BuildQuillmarScene() {
     gm->_MenuDiceObj = menuDice;
     gm->MAP_WIDE = kFieldHalfWidth;
     gm->MAP_HIGHT = kFieldHalfLength;
+
+    // The screen switcher comes last: when it is first enabled it opens the main menu,
+    // which needs every other object of the scene in place.
+    auto* switcher = GameObject::Create("UIManager")->AddComponent<UIManager>();
+    BuildScreens(switcher);
+    // The shop and the settings panel, shown over the main menu by its buttons.
+    BuildShopPanel(switcher->menuShop, gm->isChinese);
+    BuildSettingPanel(switcher->menuSetting, gm->isChinese);
 }
 
 void BuildStartupScene() {

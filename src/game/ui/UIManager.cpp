@@ -1,13 +1,21 @@
 #include "game/ui/UIManager.h"
 
 #include "engine/platform/Input.h"
+#include "game/core/GameManager.h"
 #include "game/platform/TorvelAdsManager.h"
+#include "game/ui/StandInResult.h"
 
 namespace game {
 
 UIManager* UIManager::Instance = nullptr;
 
 void UIManager::Awake() { Instance = this; }
+
+void UIManager::OnEnable() {
+    if (firstEnabled_) return;
+    firstEnabled_ = true;
+    SetMenuIndex(EnumMenu::Start);
+}
 
 void UIManager::OnDestroy() {
     if (Instance == this) Instance = nullptr;
@@ -19,5 +27,53 @@ void UIManager::Update() {
 }
 
 void UIManager::SetTuichu() { TorvelAdsManager::Instance()->Quit(); }
+
+void UIManager::SetMenuIndex(EnumMenu requested) {
+    if (requested == mMenuIndex) return;
+    mMenuIndex = requested;
+    GameManager* gm = GameManager::Instance;
+    if (gm) gm->isPause = true;
+    for (GameObject* panel : {menuStar, menuShop, menuResult, menuSetting, menuReady})
+        if (panel) panel->SetActive(false);
+
+    switch (requested) {
+        case EnumMenu::Start:
+            if (menuStar) menuStar->SetActive(true);
+            if (gm) gm->OnGameCamera(false);
+            break;
+        case EnumMenu::Ready:
+            if (menuReady) menuReady->SetActive(true);
+            if (gm) gm->OnGameCamera(true);
+            break;
+        case EnumMenu::Shop:
+            if (menuShop) menuShop->SetActive(true);
+            break;
+        case EnumMenu::Win:
+        case EnumMenu::Failed:
+            // Showing the result panel closes the banner once; the switcher closes it
+            // again, and on every third result screen since start-up asks for an
+            // interstitial and closes the banner a third time.
+            if (menuResult) menuResult->SetActive(true);
+            FillResult();
+            TorvelAdsManager::num += 1;
+            TorvelAdsManager::CloseBanner(0);
+            if (TorvelAdsManager::num >= 3) {
+                TorvelAdsManager::num = 0;
+                TorvelAdsManager::ShowChaPing();
+                TorvelAdsManager::CloseBanner(0);
+            }
+            break;
+        case EnumMenu::Empty:
+        case EnumMenu::Setting:
+            break;
+    }
+}
+
+// The result panel fills itself for mMenuIndex. Until the result screen is built, the
+// panel carries a stand-in that says who won; this is the one place that calls it.
+void UIManager::FillResult() {
+    if (!menuResult) return;
+    if (auto* result = menuResult->GetComponent<StandInResult>()) result->ToLayer();
+}
 
 }  // namespace game

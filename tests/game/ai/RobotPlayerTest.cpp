@@ -37,12 +37,16 @@ protected:
         wall()->transform()->SetPosition(Vector3(p.x, p.y, z));
         for (Enemy* e : EnemyManager::Instance->MyEnemyList) e->SetIsSideUP();
     }
-    // A match with no starting armies, so the wall stays put until dice release units.
-    void StartEmptyMatch() {
-        StartMatch();
+    // No unit on either side: not even the menu's preview army.
+    void ClearArmies() {
         auto* roster = EnemyManager::Instance;
         for (auto* list : {&roster->MyEnemyList, &roster->ThenEnemyList})
             while (!list->empty()) list->front()->DestroyPut(false);
+    }
+    // A match with no starting armies, so the wall stays put until dice release units.
+    void StartEmptyMatch() {
+        StartMatch();
+        ClearArmies();
     }
     static bool Near(const Vector3& a, const Vector3& b) { return engine::Distance(a, b) < 1e-4f; }
 };
@@ -133,6 +137,7 @@ TEST_F(RobotPlayerTest, RandomTargetIsDrawnOnceBetweenTheWallAndTheFarLimit) {
 
 TEST_F(RobotPlayerTest, UnitTargets) {
     LoadScene();
+    ClearArmies();
     RobotPlayer* r = robot();
     r->AimTagRandom = 0;
 
@@ -183,6 +188,7 @@ TEST_F(RobotPlayerTest, UnitTargets) {
 
 TEST_F(RobotPlayerTest, NoUnitsButAPadSendsTheThrowToThePad) {
     LoadScene();
+    ClearArmies();
     Pad(Vector3(1, 0, 5));
     robot()->mSeekTag = Tag::CampEnemy;
     EXPECT_TRUE(Near(robot()->SeekTagVector(), Vector3(0)));
@@ -191,6 +197,7 @@ TEST_F(RobotPlayerTest, NoUnitsButAPadSendsTheThrowToThePad) {
 
 TEST_F(RobotPlayerTest, BubbleSortsKeepListOrderAmongEquals) {
     LoadScene();
+    ClearArmies();
     RobotPlayer* r = robot();
     // Units: counts 2, 2 (a pair), 1, 1 (apart), and a big one alone counting 2.
     Enemy* pairA = MyUnit(Vector3(0, 0, -3));

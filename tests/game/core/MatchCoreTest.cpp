@@ -2,7 +2,6 @@
 #include <set>
 
 #include "game/SceneFixture.h"
-#include "engine/platform/HostActivity.h"
 #include "engine/ui/Image.h"
 #include "engine/platform/Input.h"
 #include "engine/ui/Text.h"
@@ -299,22 +298,3 @@ TEST_F(MatchCoreTest, TrophyLevelNeverReachesTheLastRow) {
 
 }  // namespace
 
-namespace {
-
-TEST_F(MatchCoreTest, BackKeyAsksTheHostToQuitWithoutPausing) {
-    LoadScene();
-    StartMatch();
-    engine::HeadlessHost host;
-    engine::HostActivity::SetCurrent(&host);
-    engine::Input::QueueKey(engine::KeyCode::Escape, true);
-    Step();
-    engine::Input::QueueKey(engine::KeyCode::Escape, false);
-    Step(3);
-    engine::HostActivity::SetCurrent(nullptr);
-    ASSERT_EQ(host.calls().size(), 1u);
-    EXPECT_EQ(host.calls()[0].first, "OutGame");
-    EXPECT_EQ(host.calls()[0].second, std::vector<int>{1});
-    EXPECT_FALSE(gm->isPause);
-}
-
-}  // namespace

@@ -9,6 +9,7 @@
 
 #include "game/dice/DiceFixture.h"
 #include "game/dice/PhysicsUtil.h"
+#include "game/platform/ByteManager.h"
 
 namespace game::testing {
 namespace {
@@ -364,7 +365,7 @@ TEST_F(DiceLandingRulesTest, OnlyThePlayersDieVibratesOnEveryNewTopFace) {
         if (c.changesFace) die->transform()->SetRotation(Turn(90, kRight));
         RunFor(1.0f);
         EXPECT_EQ(die->mState, State::Stop);
-        EXPECT_EQ(jni->requests(), c.requests);
+        EXPECT_EQ(ByteManager::Instance()->vibrations(), c.requests);
     }
 }
 

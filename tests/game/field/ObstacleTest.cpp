@@ -1,6 +1,7 @@
 #include <cmath>
 
 #include "game/field/FieldFixture.h"
+#include "game/platform/ByteManager.h"
 
 using namespace game;
 using namespace game::testing;
@@ -151,7 +152,7 @@ TEST_F(ObstacleTest, WoodIsHeardAndFeltOnEveryHitAndStays) {
         gm->isPause = false;
         // The opponent's die: it asks for no vibration of its own.
         DicePlayer* die = FlyingDie(false, board->transform()->position() + Vector3(0, 3, 0));
-        const int before = JniAndroid::Instance->requests();
+        const int before = ByteManager::Instance()->vibrations();
         const int heard = Count("DiceMove");
         int steps = 0;
         while (Count("DiceMove") == heard && steps < 100) {
@@ -161,9 +162,9 @@ TEST_F(ObstacleTest, WoodIsHeardAndFeltOnEveryHitAndStays) {
         ASSERT_LT(steps, 100) << "the die never hit the board";
         EXPECT_LT(die->transform()->position().y, 3.0f);
         EXPECT_GT(die->transform()->position().y, 1.0f);  // on the board, not on the grass
-        EXPECT_EQ(JniAndroid::Instance->requests() - before, vibration ? 1 : 0);
+        EXPECT_EQ(ByteManager::Instance()->vibrations() - before, vibration ? 1 : 0);
         if (vibration) {
-            EXPECT_EQ(JniAndroid::Instance->lastPattern()[1], 30);
+            EXPECT_EQ(ByteManager::Instance()->lastPattern()[1], 30);
         }
         EXPECT_FALSE(board->gameObject()->destroyed());
         OnceData::Instance()->bIsVibrator = true;

@@ -3,12 +3,13 @@
 
 #include <algorithm>
 
-#include "engine/platform/HostActivity.h"
+#include "engine/platform/headless/HeadlessHost.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/SceneFixture.h"
 #include "game/platform/AudioManager.h"
+#include "game/platform/ByteManager.h"
 #include "game/platform/JniAndroid.h"
 #include "game/scenes/Language.h"
 #include "game/ui/AboutCo.h"
@@ -45,9 +46,9 @@ protected:
         return !Played().empty();
     }
     bool Felt() {
-        const int before = JniAndroid::Instance->requests();
+        const int before = ByteManager::Instance()->vibrations();
         JniAndroid::Instance->CreateVibrator(20);
-        return JniAndroid::Instance->requests() > before;
+        return ByteManager::Instance()->vibrations() > before;
     }
     // Taps the tap area `n` times, `gapSteps` fixed steps apart.
     void Tap(int n, int gapSteps) {

@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "engine/platform/HostActivity.h"
+#include "engine/platform/headless/HeadlessHost.h"
 #include "engine/ui/Text.h"
 #include "game/SceneFixture.h"
 #include "game/platform/TorvelAdsManager.h"
@@ -174,15 +174,16 @@ TEST_F(ShopTest, VideoGoldArrivesAlsoAfterTheShopWasReloadedAway) {
     Open(0);
     Show();
     OnceData::Instance()->_SaveData.mGold = 7;
+    // The host answers only after the next scene load: the match ended in between and the
+    // shop that asked is gone when the reward arrives.
+    host.SetVideoAnswer(engine::HostActivity::VideoAnswer::Late);
     shop->SetAds();
     ASSERT_FALSE(host.calls().empty());
     EXPECT_EQ(host.calls().back().first, "ShowVideo");
-    // The match ends, the scene reloads: the shop that asked is gone when the host answers.
+    Step(3);
+    EXPECT_EQ(OnceData::Instance()->_SaveData.mGold, 7);
     engine::SceneManager::LoadScene(kGameScene);
-    Step(2);
-    ASSERT_EQ(Engine::Get().FindObjectOfType<UIShop>(true) == shop, false);
-    Engine::Get().SendMessage("TorvelAdsManager", "VideoRewardCallBack", "");
-    Step();
+    Step(3);
     EXPECT_EQ(OnceData::Instance()->_SaveData.mGold, 57);
     EXPECT_EQ(Stored().mGold, 57);
     // The reward runs once.

@@ -110,6 +110,10 @@ std::unique_ptr<SdlPlatform> SdlPlatform::Create(const Options& options, std::st
 }
 
 SdlPlatform::~SdlPlatform() {
+    if (haptic_) {
+        SDL_HapticClose(haptic_);
+        SDL_QuitSubSystem(SDL_INIT_HAPTIC);
+    }
     audio_.reset();
     if (glContext_) {
         SDL_GL_MakeCurrent(window_, glContext_);
@@ -247,6 +251,23 @@ bool SdlPlatform::PollEvents() {
         }
     }
     return !closeRequested_;
+}
+
+void SdlPlatform::Rumble(int milliseconds) {
+    if (!hapticTried_) {
+        // Looked for once: most desktops have no motor, and asking costs a device scan.
+        hapticTried_ = true;
+        if (SDL_InitSubSystem(SDL_INIT_HAPTIC) == 0) {
+            if (SDL_NumHaptics() > 0) haptic_ = SDL_HapticOpen(0);
+            if (haptic_ && SDL_HapticRumbleInit(haptic_) != 0) {
+                SDL_HapticClose(haptic_);
+                haptic_ = nullptr;
+            }
+            if (!haptic_) SDL_QuitSubSystem(SDL_INIT_HAPTIC);
+        }
+        LogInfo(haptic_ ? std::string("rumble on ") + SDL_HapticName(0) : "no haptic device: vibration is shown only");
+    }
+    if (haptic_) SDL_HapticRumblePlay(haptic_, 0.6f, static_cast<Uint32>(std::max(0, milliseconds)));
 }
 
 double SdlPlatform::Now() {

@@ -20,6 +20,7 @@
 #include "engine/platform/Platform.h"
 
 struct SDL_Window;
+struct _SDL_Haptic;
 
 namespace engine {
 
@@ -53,6 +54,9 @@ public:
     // The scene as it stands, drawn again off screen at the size of the last frame's
     // letterboxed 9:16 box, top row first. False before the first frame.
     bool ReadPixels(Image8* out);
+    // A rumble of `milliseconds` on the first haptic device, where the machine has one;
+    // nothing otherwise.
+    void Rumble(int milliseconds);
     // Makes the next PollEvents return false (the game asked to quit).
     void RequestClose() { closeRequested_ = true; }
 
@@ -74,6 +78,8 @@ private:
     bool mouseDown_ = false;
     long long finger_ = -1;  // the SDL finger id acting as the pointer, -1: none
     bool textInputOn_ = false;
+    _SDL_Haptic* haptic_ = nullptr;
+    bool hapticTried_ = false;
     unsigned long long counterStart_ = 0;
     double counterFrequency_ = 1;
 };

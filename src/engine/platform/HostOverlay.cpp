@@ -1,0 +1,220 @@
+#include "engine/platform/HostOverlay.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+
+namespace engine {
+
+namespace {
+
+// Above every canvas of the game's.
+constexpr int kOverlayOrder = 1000;
+
+const Color kInk{0.13f, 0.15f, 0.2f, 1};
+const Color kMuted{0.42f, 0.45f, 0.52f, 1};
+const Color kAccent{0.98f, 0.74f, 0.18f, 1};
+
+Image* Box(GameObject* parent, const char* name, const Vector2& anchorMin, const Vector2& anchorMax,
+           const Vector2& size, const Vector2& at, const Color& color) {
+    auto* g = GameObject::Create(name, parent);
+    RectTransform::Add(g, anchorMin, anchorMax, size, at);
+    auto* img = g->AddComponent<Image>();
+    img->color = color;
+    return img;
+}
+
+Text* Label(GameObject* parent, const char* name, const Vector2& anchor, const Vector2& size, const Vector2& at,
+            const std::string& text, int fontSize, const Color& color, bool bold = false) {
+    auto* g = GameObject::Create(name, parent);
+    RectTransform::AddAt(g, anchor, size, at);
+    auto* t = g->AddComponent<Text>();
+    t->text = text;
+    t->fontSize = fontSize;
+    t->color = color;
+    t->bold = bold;
+    t->alignment = Text::Alignment::MiddleCenter;
+    t->raycastTarget = false;
+    return t;
+}
+
+Button* LabelledButton(GameObject* parent, const char* name, const Vector2& anchor, const Vector2& size,
+                       const Vector2& at, const std::string& text, Text** label) {
+    Image* img = Box(parent, name, anchor, anchor, size, at, Color(0.2f, 0.22f, 0.28f, 1));
+    auto* b = img->gameObject()->AddComponent<Button>();
+    *label = Label(img->gameObject(), "Label", {0.5f, 0.5f}, size, {0, 0}, text, 46, Color::White(), true);
+    return b;
+}
+
+// The "AD" badge that advertisements carry.
+void Badge(GameObject* parent, const Vector2& anchor, const Vector2& at) {
+    Image* b = Box(parent, "Badge", anchor, anchor, {96, 56}, at, kAccent);
+    b->raycastTarget = false;
+    Label(b->gameObject(), "Text", {0.5f, 0.5f}, {96, 56}, {0, 0}, "AD", 36, kInk, true);
+}
+
+}  // namespace
+
+HostOverlay* HostOverlay::Create() {
+    auto* g = GameObject::Create("HostOverlay");
+    g->DontDestroyOnLoad();
+    auto* overlay = g->AddComponent<HostOverlay>();
+    overlay->Build();
+    return overlay;
+}
+
+void HostOverlay::Build() {
+    GameObject* root = gameObject();
+    root->AddComponent<Canvas>()->sortingOrder = kOverlayOrder;
+    RectTransform::AddStretch(root);
+
+    // Banner: a strip along the bottom edge.
+    Image* strip = Box(root, "Banner", {0, 0}, {1, 0}, {0, 150}, {0, 75}, Color(0.16f, 0.17f, 0.22f, 0.96f));
+    banner_ = strip->gameObject();
+    Badge(banner_, {0, 0.5f}, {80, 0});
+    bannerText_ = Label(banner_, "Text", {0.5f, 0.5f}, {820, 120}, {40, 0},
+                        "Banner advertisement stand-in\nthe phone shows an advertisement here", 34,
+                        Color(0.92f, 0.93f, 0.96f, 1));
+    banner_->SetActive(false);
+
+    // Interstitial: the whole window.
+    Image* veil = Box(root, "Interstitial", {0, 0}, {1, 1}, {0, 0}, {0, 0}, Color(0.04f, 0.05f, 0.08f, 0.86f));
+    interstitial_ = veil->gameObject();
+    Image* card = Box(interstitial_, "Card", {0.5f, 0.5f}, {0.5f, 0.5f}, {900, 1200}, {0, -20}, Color(0.97f, 0.97f, 0.98f, 1));
+    Badge(card->gameObject(), {0, 1}, {90, -60});
+    Label(card->gameObject(), "Title", {0.5f, 0.5f}, {840, 160}, {0, 240}, "Interstitial\nadvertisement", 84, kInk, true);
+    Image* art = Box(card->gameObject(), "Art", {0.5f, 0.5f}, {0.5f, 0.5f}, {780, 300}, {0, -60},
+                     Color(0.86f, 0.91f, 0.98f, 1));
+    art->raycastTarget = false;
+    Label(art->gameObject(), "Text", {0.5f, 0.5f}, {760, 280}, {0, 0},
+          "A stand-in: on a phone the host shows\na full-screen advertisement here.", 40, kMuted);
+    interstitialClose_ = LabelledButton(card->gameObject(), "Close", {0.5f, 0}, {460, 130}, {0, 130}, "Close",
+                                        &interstitialCloseText_);
+    interstitialClose_->onClick.AddListener([this] { CloseInterstitial(); });
+    interstitial_->SetActive(false);
+
+    // Rewarded video: the whole window, a countdown and a skip button.
+    Image* vveil = Box(root, "RewardedVideo", {0, 0}, {1, 1}, {0, 0}, {0, 0}, Color(0.02f, 0.02f, 0.04f, 0.92f));
+    video_ = vveil->gameObject();
+    Image* screen = Box(video_, "Screen", {0.5f, 0.5f}, {0.5f, 0.5f}, {960, 1300}, {0, 40}, Color(0.12f, 0.14f, 0.22f, 1));
+    Badge(screen->gameObject(), {0, 1}, {90, -60});
+    Label(screen->gameObject(), "Title", {0.5f, 0.5f}, {900, 160}, {0, 430}, "Rewarded video\nadvertisement", 80,
+          Color::White(), true);
+    videoCount_ = Label(screen->gameObject(), "Count", {0.5f, 0.5f}, {400, 300}, {0, 120}, "5", 260, kAccent, true);
+    videoStatus_ = Label(screen->gameObject(), "Status", {0.5f, 0.5f}, {880, 200}, {0, -150},
+                         "A stand-in for the phone's video.\nWatch to the end for the reward.", 40,
+                         Color(0.82f, 0.85f, 0.92f, 1));
+    Box(screen->gameObject(), "Track", {0.5f, 0}, {0.5f, 0}, {800, 24}, {0, 300}, Color(1, 1, 1, 0.18f))->raycastTarget = false;
+    videoBar_ = Box(screen->gameObject(), "Bar", {0.5f, 0}, {0.5f, 0}, {800, 24}, {0, 300}, kAccent);
+    videoBar_->type = Image::Type::Filled;
+    videoBar_->fillMethod = Image::FillMethod::Horizontal;
+    videoBar_->raycastTarget = false;
+    Button* skip = LabelledButton(screen->gameObject(), "Skip", {0.5f, 0}, {520, 130}, {0, 140}, "Skip (no reward)",
+                                  &videoSkipText_);
+    skip->onClick.AddListener([this] { SkipVideo(); });
+    video_->SetActive(false);
+
+    // Note: a small pill near the top.
+    Image* pill = Box(root, "Note", {0.5f, 1}, {0.5f, 1}, {760, 110}, {0, -150}, Color(0.1f, 0.11f, 0.15f, 0.88f));
+    pill->raycastTarget = false;
+    note_ = pill->gameObject();
+    noteText_ = Label(note_, "Text", {0.5f, 0.5f}, {740, 100}, {0, 0}, "", 38, Color::White());
+    note_->SetActive(false);
+}
+
+void HostOverlay::ShowBanner(int kind) {
+    if (bannerText_) {
+        bannerText_->text = kind == 100 ? "Banner advertisement stand-in (privacy page)\nthe phone shows it here"
+                                        : "Banner advertisement stand-in\nthe phone shows an advertisement here";
+    }
+    banner_->SetActive(true);
+}
+
+void HostOverlay::HideBanner() { banner_->SetActive(false); }
+
+void HostOverlay::ShowInterstitial() {
+    interstitialLeft_ = kInterstitialLock;
+    interstitial_->SetActive(true);
+    Refresh();
+}
+
+void HostOverlay::ShowVideo(std::function<void()> onReward) {
+    onReward_ = std::move(onReward);
+    videoLeft_ = kVideoLength;
+    videoStatus_->text = "A stand-in for the phone's video.\nWatch to the end for the reward.";
+    videoSkipText_->text = "Skip (no reward)";
+    video_->SetActive(true);
+    Refresh();
+}
+
+void HostOverlay::ShowNote(const std::string& text) {
+    noteText_->text = text;
+    noteLeft_ = kNoteTime;
+    note_->SetActive(true);
+}
+
+void HostOverlay::CloseInterstitial() {
+    if (interstitialLeft_ > 0) return;
+    interstitial_->SetActive(false);
+}
+
+void HostOverlay::SkipVideo() {
+    if (videoLeft_ > 0) LogInfo("host: the rewarded video was skipped; no reward");
+    onReward_ = nullptr;
+    videoLeft_ = 0;
+    video_->SetActive(false);
+}
+
+bool HostOverlay::bannerShown() const { return banner_ && banner_->activeSelf(); }
+bool HostOverlay::interstitialShown() const { return interstitial_ && interstitial_->activeSelf(); }
+bool HostOverlay::videoShown() const { return video_ && video_->activeSelf(); }
+bool HostOverlay::noteShown() const { return note_ && note_->activeSelf(); }
+
+void HostOverlay::Update() {
+    const float dt = Time::unscaledDeltaTime();
+    if (interstitialShown()) {
+        interstitialLeft_ = std::max(0.0f, interstitialLeft_ - dt);
+        if (autoClose && interstitialLeft_ <= 0) CloseInterstitial();
+    }
+    if (videoShown() && videoLeft_ > 0) {
+        videoLeft_ = std::max(0.0f, videoLeft_ - dt);
+        if (videoLeft_ <= 0) {
+            // Watched to the end: the reward goes to the game now, once.
+            if (auto reward = std::move(onReward_)) reward();
+            onReward_ = nullptr;
+            if (autoClose) SkipVideo();
+        }
+    }
+    if (noteShown()) {
+        noteLeft_ -= dt;
+        if (noteLeft_ <= 0) note_->SetActive(false);
+    }
+    Refresh();
+}
+
+void HostOverlay::Refresh() {
+    if (interstitialShown()) {
+        const bool locked = interstitialLeft_ > 0;
+        interstitialClose_->interactable = !locked;
+        interstitialCloseText_->text =
+            locked ? "Close in " + std::to_string(static_cast<int>(std::ceil(interstitialLeft_))) : "Close";
+    }
+    if (videoShown()) {
+        videoCount_->text = std::to_string(static_cast<int>(std::ceil(videoLeft_)));
+        videoBar_->SetFillAmount(1 - videoLeft_ / kVideoLength);
+        if (videoLeft_ <= 0) {
+            videoStatus_->text = "Reward earned.";
+            videoSkipText_->text = "Close";
+        }
+    }
+}
+
+}  // namespace engine

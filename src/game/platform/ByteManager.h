@@ -1,0 +1,59 @@
+#pragma once
+// The wrapper of the short-video platform. What it does in this game: the toast
+// (ShowTip), the screen-record steps that drive the record button, the vibration
+// pattern, and closing the toast once at start-up. The platform's own advertisement,
+// recording and event operations are empty.
+#include <array>
+#include <functional>
+#include <string>
+
+#include "game/Engine.h"
+
+namespace game {
+
+class TooltipUI;
+
+class ByteManager : public Behaviour {
+public:
+    // Screen-record step.
+    enum class SCLCategory { 开始 = 0, 结束 = 1, 分享 = 2 };
+
+    // The wrapper: the one already known, else any among the loaded objects, else one on
+    // the object "ByteManager" (created when missing), which survives scene loads.
+    static ByteManager* Instance();
+
+    // The toast panel last looked up.
+    Ref<TooltipUI> TipUI;
+
+    // Looks the scene's toast up and closes it; does nothing when there is none yet.
+    void Init();
+    // Shows `text` on the toast for 2 s. The toast is looked up anew on every call (a
+    // scene load replaces it); before the game scene has one, nothing happens.
+    void ShowTip(const std::string& text);
+    // Start and end drive the record button; share does nothing.
+    void ShowRecord(SCLCategory category);
+    // Forms the pattern (pause, buzz, pause, pause) and hands the buzz to the host.
+    void Vibrate(int times);
+
+    void ScreenRecordingLogic(SCLCategory category, std::function<void()> action);
+    void showBanner(int num);
+    void changeStyle(int style);
+    void bannerVisible(bool visible);
+    void showChaping();
+    void showVideo(std::function<void()> action);
+    void ShowFollow(std::function<void()> action);
+    void RecordEvents(const std::string& a, const std::string& b, const std::string& c);
+
+    // Vibrations formed so far, and the last pattern.
+    int vibrations() const { return vibrations_; }
+    const std::array<int, 4>& lastPattern() const { return lastPattern_; }
+
+private:
+    static Ref<ByteManager> instance;
+    // The toast of the loaded scene, or nullptr.
+    static TooltipUI* FindTip();
+    int vibrations_ = 0;
+    std::array<int, 4> lastPattern_{0, 0, 0, 0};
+};
+
+}  // namespace game

@@ -1,0 +1,55 @@
+#include "game/ui/VideoRecordBtn.h"
+
+#include <cstdio>
+
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "game/platform/ByteManager.h"
+
+namespace game {
+
+VideoRecordBtn* VideoRecordBtn::Instance = nullptr;
+
+void VideoRecordBtn::Awake() {
+    Instance = this;
+    _button = gameObject()->GetComponent<Button>();
+    ShowPicture(StarImage);
+    if (_button) _button->onClick.AddListener([this] { onClick(); });
+    IsStarRecord = false;
+}
+
+void VideoRecordBtn::OnDestroy() {
+    if (Instance == this) Instance = nullptr;
+}
+
+void VideoRecordBtn::ShowPicture(const std::string& sprite) {
+    if (auto* img = gameObject()->GetComponent<Image>()) img->sprite = sprite;
+}
+
+void VideoRecordBtn::onClick() {
+    if (IsStarRecord)
+        StopRecord();
+    else
+        StarRecord();
+}
+
+void VideoRecordBtn::StarRecord() {
+    ShowPicture(StopImage);
+    ByteManager::Instance()->ScreenRecordingLogic(ByteManager::SCLCategory::开始, nullptr);
+    IsStarRecord = true;
+    _starTime = Time::time();
+}
+
+void VideoRecordBtn::StopRecord() {
+    ShowPicture(StarImage);
+    ByteManager::Instance()->ScreenRecordingLogic(ByteManager::SCLCategory::结束, nullptr);
+    IsStarRecord = false;
+    const float elapsed = Time::time() - _starTime;
+    char line[64];
+    std::snprintf(line, sizeof line, "录屏时间%.2f", elapsed);
+    LogInfo(line);
+    // "Exactly 3 s" by the game clock: its float steps may land a hair past 3.
+    if (elapsed <= 3.0f + 1e-4f) ByteManager::Instance()->ShowTip("录屏失败：录制时间低于3秒");
+}
+
+}  // namespace game

@@ -1,0 +1,193 @@
+// The desktop host in a real window (Xvfb in CI): the banner strip, the interstitial and
+// the rewarded video drawn over the game scene and operated by presses, as a player
+// would. Skipped when there is no display. With QUILLMAR_HOST_SHOTS=DIR set it writes
+// what it saw as banner.png, interstitial.png and video.png into DIR.
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+// GCC 12 warns falsely about std::string assignments inlined here (its bug 105329).
+#pragma GCC diagnostic ignored "-Wrestrict"
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/core/SceneManager.h"
+#include "engine/io/KeyValueStore.h"
+#include "engine/io/PngFile.h"
+#include "engine/platform/DesktopHost.h"
+#include "engine/platform/HostOverlay.h"
+#include "engine/platform/Input.h"
+#include "engine/platform/sdl/SdlPlatform.h"
+#include "engine/ui/RectTransform.h"
+#include "game/core/GameManager.h"
+#include "game/data/OnceData.h"
+#include "game/platform/TorvelAdsManager.h"
+#include "game/scenes/Scenes.h"
+#include "game/ui/UIManager.h"
+
+using namespace engine;
+using Menu = game::UIManager::EnumMenu;
+
+namespace {
+
+class HostWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Engine::Reset();
+        if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) GTEST_SKIP() << "no display";
+        SdlPlatform::Options o;
+        o.vsync = false;
+        o.audio = false;
+        std::string error;
+        platform_ = SdlPlatform::Create(o, &error);
+        if (!platform_) GTEST_SKIP() << "no window: " << error;
+        SetLogQuiet(true);
+        std::string tmpl = (std::filesystem::temp_directory_path() / "quillmar-host-XXXXXX").string();
+        ASSERT_TRUE(::mkdtemp(tmpl.data()));
+        dir_ = tmpl;
+        auto store = std::make_shared<KeyValueStore>(dir_);
+        game::ReqData r;
+        r.ArrShopEnemy[0] = 3;
+        r.Level = 3;
+        store->Set("QuillmarSave", r.ToJson());
+        game::OnceData::SetStore(store);
+        game::TorvelAdsManager::num = 0;
+        game::TorvelAdsManager::VideoCallBack.reset();
+        Random::Seed(3);
+        Engine::Get().SetPlatform(platform_.get());
+        HostActivity::SetCurrent(&host_);
+        game::RegisterScenes();
+        SceneManager::LoadSceneNow(game::kGameScene);
+        Frames(5);
+    }
+    void TearDown() override {
+        Engine::Reset();
+        Engine::Get().SetPlatform(nullptr);
+        HostActivity::SetCurrent(nullptr);
+        game::OnceData::SetStore(nullptr);
+        game::TorvelAdsManager::VideoCallBack.reset();
+        game::TorvelAdsManager::num = 0;
+        SetLogQuiet(false);
+        platform_.reset();
+        if (!dir_.empty()) std::filesystem::remove_all(dir_);
+    }
+    static void Frames(int n, float dt = 1.0f / 30) {
+        for (int i = 0; i < n; ++i) Engine::Get().Frame(dt);
+    }
+    // A click on the middle of an overlay's object, found by name under `parent`.
+    void Click(const char* path) {
+        GameObject* g = Find(overlay()->gameObject(), path);
+        ASSERT_NE(g, nullptr) << path;
+        const Vector2 at = RectTransform::Of(g)->ScreenRect().center();
+        PointerEvent e;
+        e.position = at;
+        e.type = PointerEvent::Type::Down;
+        Input::QueuePointer(e);
+        Frames(1);
+        e.type = PointerEvent::Type::Up;
+        Input::QueuePointer(e);
+        Frames(1);
+    }
+    static GameObject* Find(GameObject* g, const std::string& name) {
+        for (int i = 0; i < g->transform()->childCount(); ++i) {
+            GameObject* c = g->transform()->GetChild(i)->gameObject();
+            if (c->name() == name) return c;
+            if (GameObject* f = Find(c, name)) return f;
+        }
+        return nullptr;
+    }
+    HostOverlay* overlay() { return host_.overlay(); }
+    // The picture's average brightness over a band of the reference screen.
+    float Brightness(float yFrom, float yTo) {
+        Image8 img;
+        EXPECT_TRUE(platform_->ReadPixels(&img));
+        long long sum = 0, n = 0;
+        const int y0 = static_cast<int>((1 - yTo / Input::kReferenceHeight) * img.height);
+        const int y1 = static_cast<int>((1 - yFrom / Input::kReferenceHeight) * img.height);
+        for (int y = std::max(0, y0); y < std::min(img.height, y1); ++y)
+            for (int x = 0; x < img.width; ++x, ++n) {
+                const unsigned char* p = &img.rgba[(static_cast<size_t>(y) * img.width + x) * 4];
+                sum += (p[0] * 3 + p[1] * 6 + p[2]) / 10;
+            }
+        return n ? static_cast<float>(sum) / static_cast<float>(n) : 0;
+    }
+    void Shot(const char* name) {
+        const char* dir = std::getenv("QUILLMAR_HOST_SHOTS");
+        if (dir) platform_->SaveScreenshot((std::filesystem::path(dir) / name).string());
+    }
+    void AskForVideo() {
+        game::TorvelAdsManager::ShowVideo(game::UIManager::Instance, [this] { ++rewards_; });
+    }
+
+    std::unique_ptr<SdlPlatform> platform_;
+    DesktopHost host_;
+    std::filesystem::path dir_;
+    int rewards_ = 0;
+};
+
+TEST_F(HostWindowTest, TheMenuShowsABannerStripThatTheResultClears) {
+    // The main menu asked for its banner: a dark strip along the bottom.
+    ASSERT_TRUE(overlay()->bannerShown());
+    Shot("banner.png");
+    const float strip = Brightness(0, 140);
+    EXPECT_LT(strip, 80);
+    game::UIManager::Instance->SetMenuIndex(Menu::Ready);
+    game::UIManager::Instance->SetMenuIndex(Menu::Win);
+    Frames(2);
+    EXPECT_FALSE(overlay()->bannerShown());
+    EXPECT_GT(Brightness(0, 140), strip + 40);
+}
+
+TEST_F(HostWindowTest, TheInterstitialCoversTheWindowAndClosesAfterTwoSeconds) {
+    game::TorvelAdsManager::ShowChaPing();
+    Frames(2);
+    ASSERT_TRUE(overlay()->interstitialShown());
+    Shot("interstitial.png");
+    Click("Close");  // too early: it stays
+    EXPECT_TRUE(overlay()->interstitialShown());
+    Frames(60);
+    Click("Close");
+    EXPECT_FALSE(overlay()->interstitialShown());
+}
+
+TEST_F(HostWindowTest, TheVideoPaysOnlyWhenItsCountdownRanOut) {
+    struct Case {
+        const char* name;
+        float watchFor;  // seconds before the player presses the button
+        int rewards;
+    };
+    const Case cases[] = {{"skipped at once", 0.2f, 0}, {"skipped at 4 s", 4.0f, 0}, {"watched to the end", 5.3f, 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        rewards_ = 0;
+        AskForVideo();
+        Frames(2);
+        ASSERT_TRUE(overlay()->videoShown());
+        const int frames = static_cast<int>(c.watchFor * 30);
+        Frames(frames / 2);
+        if (c.rewards == 0 && c.watchFor > 1) Shot("video.png");  // mid-countdown
+        Frames(frames - frames / 2);
+        Click("Skip");  // "Skip (no reward)" while counting, "Close" after the end
+        Frames(3);      // an answer would arrive by now
+        EXPECT_FALSE(overlay()->videoShown());
+        EXPECT_EQ(rewards_, c.rewards);
+        EXPECT_FALSE(game::TorvelAdsManager::VideoCallBack.has_value() && c.rewards == 1);
+    }
+}
+
+TEST_F(HostWindowTest, WithNoAnswerNoVideoIsShownAndNothingIsPaid) {
+    host_.SetVideoAnswer(HostActivity::VideoAnswer::None);
+    AskForVideo();
+    Frames(200);
+    EXPECT_FALSE(overlay()->videoShown());
+    EXPECT_EQ(rewards_, 0);
+    EXPECT_EQ(host_.callCounts().at("ShowVideo"), 1);
+}
+
+}  // namespace
