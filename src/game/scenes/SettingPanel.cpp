@@ -6,7 +6,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/scenes/ShopPanel.h"
-#include "game/scenes/UiKit.h"
+#include "game/scenes/PanelKit.h"
 #include "game/ui/AboutCo.h"
 #include "game/ui/TouchCo.h"
 #include "game/ui/UISetting.h"

@@ -9,7 +9,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/scenes/EnemyPrefab.h"
-#include "game/scenes/UiKit.h"
+#include "game/scenes/PanelKit.h"
 #include "game/ui/SaveCounter.h"
 #include "game/ui/ShopPreview.h"
 #include "game/ui/UIShop.h"

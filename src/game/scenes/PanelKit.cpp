@@ -1,4 +1,4 @@
-#include "game/scenes/UiKit.h"
+#include "game/scenes/PanelKit.h"
 
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
