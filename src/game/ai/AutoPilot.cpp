@@ -70,6 +70,7 @@ void AutoPilot::FixedUpdate() {
         reported_ = false;
         gesture_.clear();
         nextPressAt_ = now + kPressDelay;
+        shopper_.NewMenu();
     }
     if (gestureStep_ < gesture_.size()) {
         SendGesture();
@@ -77,6 +78,7 @@ void AutoPilot::FixedUpdate() {
     }
     switch (ui->mMenuIndex) {
         case UIManager::EnumMenu::Start:
+            if (now < nextPressAt_ || shopper_.Step()) break;
             Press(ui->menuStar, "BtnStart");
             break;
         case UIManager::EnumMenu::Ready: {
@@ -175,6 +177,7 @@ std::string AutoPilot::ToJson(const Result& r, int index) {
     j["seconds"] = std::round(r.seconds * 100.0) / 100.0;
     j["dice"] = {{"my", r.diceMy}, {"then", r.diceThen}};
     j["units"] = {{"my", r.unitsMy}, {"then", r.unitsThen}};
+    j["skin"] = r.skin;
     nlohmann::ordered_json host = nlohmann::ordered_json::object();
     for (const auto& [name, n] : r.host) host[name] = n;
     j["host"] = host;
@@ -189,6 +192,7 @@ void AutoPilot::Report(GameManager* gm, int outcome) {
     r.diceThen = gm->statsThen.diceThrown;
     r.unitsMy = gm->statsMy.unitsReleased;
     r.unitsThen = gm->statsThen.unitsReleased;
+    r.skin = gm->P_My.mEnemyID;
     const auto& counts = HostActivity::Current()->callCounts();
     r.host = Since(counts, hostSeen_);
     hostSeen_ = counts;

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "game/Engine.h"
+#include "game/ai/AutoShopper.h"
 
 namespace game {
 
@@ -30,6 +31,7 @@ public:
         int outcome = 0;  // 1 won, -1 lost, 0 unfinished
         float seconds = 0;
         int diceMy = 0, diceThen = 0, unitsMy = 0, unitsThen = 0;
+        int skin = 0;  // the skin in use when the match was played
         std::map<std::string, int> host;  // host calls by name since the previous result
     };
     const std::vector<Result>& results() const { return results_; }
@@ -57,6 +59,7 @@ private:
     size_t gestureStep_ = 0;
     std::map<std::string, int> hostSeen_;  // host call counts at the previous line
     std::vector<Result> results_;
+    AutoShopper shopper_;  // visits the skin shop on each main menu before the start
 };
 
 }  // namespace game
