@@ -32,11 +32,7 @@ protected:
         label = labelObj->AddComponent<Text>();
         label->fontSize = 40;
         label->alignment = Text::Alignment::MiddleLeft;
-        auto* caretObj = GameObject::Create("Caret", box);
-        RectTransform::AddStretch(caretObj);
-        caret = caretObj->AddComponent<Image>();
         field->textComponent = label;
-        field->caretGraphic = caret;
         field->characterLimit = 12;
         field->SetText("Player");
         field->ActivateInputField();
@@ -56,11 +52,15 @@ protected:
         Input::QueueText(s);
         Frame();
     }
-    float CaretX() { return caret->rectTransform()->WorldRect().x; }
+    float CaretX() {
+        float x0 = 0, x1 = 0;
+        EXPECT_TRUE(field->CaretSpan(&x0, &x1));
+        EXPECT_EQ(x0, x1);
+        return x0;
+    }
 
     InputField* field = nullptr;
     Text* label = nullptr;
-    Image* caret = nullptr;
 };
 
 TEST_F(InputFieldTest, CaretAndSelectionEditWhereTheyStand) {
@@ -72,7 +72,9 @@ TEST_F(InputFieldTest, CaretAndSelectionEditWhereTheyStand) {
     Keys({KeyCode::Right, KeyCode::Right}, true);  // "ay" selected
     EXPECT_EQ(field->caretPosition(), 5);
     EXPECT_EQ(field->selectionAnchor(), 3);
-    EXPECT_FALSE(caret->enabled);  // a selection shows instead of the caret
+    float x0 = 0, x1 = 0;
+    ASSERT_TRUE(field->CaretSpan(&x0, &x1));
+    EXPECT_GT(x1, x0 + 20);  // two characters lit
     Type("i");  // replaces the selection
     EXPECT_EQ(field->text(), "小Plier");
     Keys({KeyCode::Backspace, KeyCode::Delete});
@@ -104,10 +106,8 @@ TEST_F(InputFieldTest, TheCaretFollowsTheText) {
     const float atStart = CaretX();
     Keys({KeyCode::End});
     const float atEnd = CaretX();
-    EXPECT_TRUE(caret->enabled);
     EXPECT_GT(atEnd, atStart + 60);  // six characters of a 40-pixel font
-    field->DeactivateInputField();
-    EXPECT_FALSE(caret->enabled);
+    EXPECT_LE(atStart, label->rectTransform()->rect().xMin() + 1);
 }
 
 TEST_F(InputFieldTest, TheInputMethodComposesAtTheCaretUntilItTypes) {

@@ -2,9 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/core/GameObject.h"
 #include "engine/io/Utf8.h"
-#include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 
@@ -166,57 +164,32 @@ void InputField::UpdateLabel() {
         }
     }
     if (Text* p = placeholder.get()) p->enabled = text_.empty() && composition_.empty();
-    LayoutCaret();
 }
 
-void InputField::LayoutCaret() {
-    Graphic* caret = caretGraphic.get();
-    Graphic* selection = selectionGraphic.get();
-    Text* t = textComponent.get();
-    const bool focused = isFocused();
-    if (caret) caret->enabled = focused && t && !hasSelection();
-    if (selection) selection->enabled = focused && t && (hasSelection() || !composition_.empty());
-    if (!focused || !t) return;
-    RectTransform* textRect = t->rectTransform();
-    if (!textRect) return;
+bool InputField::CaretSpan(float* x0, float* x1) const {
+    const Text* t = textComponent.get();
+    RectTransform* textRect = t ? t->rectTransform() : nullptr;
+    if (!textRect) return false;
     // Widths of what stands before a position, measured as the renderer draws the text.
     auto widthOf = [&](const std::string& s) {
+        if (s.empty()) return 0.0f;
         Text probe;
         probe.text = s;
         probe.fontSize = t->fontSize;
         probe.bold = t->bold;
-        probe.outlineWidth = 0;
-        return s.empty() ? 0.0f : probe.PreferredSize().x;
+        return probe.PreferredSize().x;
     };
-    const float full = widthOf(t->text);
     const Rect r = textRect->rect();
     float left = r.xMin();
     const bool centred = t->alignment == Text::Alignment::UpperCenter || t->alignment == Text::Alignment::MiddleCenter ||
                          t->alignment == Text::Alignment::LowerCenter;
-    if (centred) left = (r.xMin() + r.xMax()) / 2 - full / 2;
+    if (centred) left = r.center().x - widthOf(t->text) / 2;
     const CodePoints cps = Utf8Decode(text_);
     const int from = std::min(caret_, anchor_), to = std::max(caret_, anchor_);
-    const float x0 = left + widthOf(Prefix(cps, from));
-    // The composition is marked over its own extent; a selection over the selected text.
-    const float x1 = composition_.empty() ? left + widthOf(Prefix(cps, to)) : x0 + widthOf(composition_);
-    const float height = static_cast<float>(t->fontSize) * 1.15f;
-    const Vector2 centre = textRect->anchoredPosition();
-    // The marks are siblings of the text with its anchors and pivot, so an offset from
-    // the text's pivot is an offset of their anchored position.
-    auto place = [&](Graphic* g, float a, float b) {
-        RectTransform* gr = g->rectTransform();
-        if (!gr || gr->parentRect() != textRect->parentRect()) return;
-        gr->SetAnchors(textRect->anchorMin(), textRect->anchorMax());
-        gr->SetPivot(textRect->pivot());
-        const float w = std::max(b - a, 3.0f);
-        gr->SetSize({w, height});
-        const float pivotX = textRect->pivot().x, pivotY = textRect->pivot().y;
-        gr->SetAnchoredPosition({centre.x + a + w * pivotX, centre.y + r.yMin() + (r.yMax() - r.yMin()) / 2 -
-                                                                 height / 2 + height * pivotY});
-    };
-    if (caret && !hasSelection())
-        place(caret, composition_.empty() ? x0 : x1, (composition_.empty() ? x0 : x1) + 3);
-    if (selection && (hasSelection() || !composition_.empty())) place(selection, x0, x1);
+    const float a = left + widthOf(Prefix(cps, from));
+    *x0 = a;
+    *x1 = composition_.empty() ? left + widthOf(Prefix(cps, to)) : a + widthOf(composition_);
+    return true;
 }
 
 void InputField::FinishEdit() {

@@ -17,10 +17,10 @@
 // (line breaks, tabs) are dropped, so the text is always one line of valid UTF-8;
 // characterLimit (0: none) counts characters, and typing past it keeps what fits.
 //
-// The field shows its text (and the composition) in `textComponent`, turns `placeholder`
-// on while both are empty, and places `caretGraphic` (a thin bar) at the caret and
-// `selectionGraphic` over the selected characters while it has the focus. Both are
-// optional; they are laid out in the text's rectangle for left- or centre-aligned text.
+// The field shows its text (and the composition) in `textComponent` and turns
+// `placeholder` on while both are empty. While it has the focus the renderer draws a
+// blinking caret, the selection's highlight and the composition's underline where
+// CaretSpan says.
 #include <string>
 
 #include "engine/core/Ref.h"
@@ -30,7 +30,6 @@
 
 namespace engine {
 
-class Graphic;
 class Text;
 
 class InputField : public Selectable, public IPointerDownHandler {
@@ -38,8 +37,6 @@ public:
     int characterLimit = 0;
     Ref<Text> textComponent;
     Ref<Text> placeholder;
-    Ref<Graphic> caretGraphic;
-    Ref<Graphic> selectionGraphic;
     UIEvent<const std::string&> onValueChanged;
     UIEvent<const std::string&> onEndEdit;
 
@@ -61,6 +58,10 @@ public:
     void SetCaret(int position, bool extend = false);
     void SelectAll();
     const std::string& composition() const { return composition_; }
+    // Where the caret (x0 == x1), the selection or the composition stands, as x offsets in
+    // textComponent's rectangle (its own pivot-relative space, like RectTransform::rect),
+    // for left- and centre-aligned text. False without a text component.
+    bool CaretSpan(float* x0, float* x1) const;
 
     // Editing, for the focused field (the event system calls these).
     void AppendText(const std::string& utf8);  // typed text, at the caret
@@ -71,8 +72,8 @@ public:
 
     void OnPointerDown(const PointerEventData& eventData) override;
 
-    // Writes the text and composition into textComponent, shows or hides the
-    // placeholder, and lays the caret and the selection out.
+    // Writes the text and composition into textComponent and shows or hides the
+    // placeholder.
     void UpdateLabel();
 
 private:
@@ -83,7 +84,6 @@ private:
     // Replaces the selection by `cleaned` (cut to what the limit leaves room for).
     void ReplaceSelection(const std::string& cleaned);
     int length() const;
-    void LayoutCaret();
 
     std::string text_;
     std::string composition_;

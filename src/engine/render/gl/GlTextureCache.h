@@ -13,6 +13,7 @@ public:
     struct Texture {
         unsigned id = 0;  // 0: no picture
         int width = 0, height = 0;
+        bool opaque = false;  // every pixel fully opaque: nothing behind it shows through
     };
     GlTextureCache();
     ~GlTextureCache();
