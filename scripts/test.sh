@@ -15,6 +15,10 @@ for arg in "$@"; do
 done
 jobs=$(nproc 2>/dev/null || echo 2)
 
+# The layers stay apart: game code includes no engine-private, SDL, GL or Bullet header,
+# the engine no game header.
+bash scripts/check_includes.sh
+
 QUILLMAR_WITH_TEST_TOOLS=1 bash scripts/deps.sh
 bash scripts/build.sh release
 

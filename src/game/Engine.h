@@ -15,6 +15,7 @@
 #include "engine/core/Prefab.h"
 #include "engine/core/Random.h"
 #include "engine/core/Ref.h"
+#include "engine/core/SceneInstance.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"

@@ -86,4 +86,24 @@ TEST_F(AnimatorTest, ParametersPickTheClipChangesBlendAndNoClipIsTheRestPose) {
     ExpectNear(arm->transform()->localScale(), {2, 2, 2});
 }
 
+// The engine's frame moves every animator on by the frame time, after the tweens and
+// with no window: the pose follows a parameter set in the same frame.
+TEST_F(AnimatorTest, EveryFrameAdvancesTheAnimatorsWithoutAWindow) {
+    ASSERT_EQ(Engine::Get().platform(), nullptr);
+    GameObject* root = GameObject::Create("Unit");
+    GameObject* arm = GameObject::Create("Arm", root);
+    auto* animator = root->AddComponent<Animator>();
+    auto raise = std::make_shared<AnimationClip>("Raise", 1, false);
+    raise->Track("Arm").Key(0, {0, 0, 0}).Key(1, {0, 2, 0});
+    animator->AddState("State", 1, raise);
+    animator->crossFade = 0;
+    animator->SetInteger("State", 1);
+    Frame(0.02f);
+    EXPECT_NEAR(animator->clock(), 0.02f, 1e-6f);
+    EXPECT_EQ(animator->currentClip(), raise.get());
+    for (int i = 0; i < 24; ++i) Frame(0.02f);
+    EXPECT_NEAR(animator->clock(), 0.5f, 1e-4f);
+    ExpectNear(arm->transform()->localPosition(), {0, 0.96f, 0}, 1e-3f);  // the clip began in the first frame
+}
+
 }  // namespace

@@ -505,6 +505,32 @@ TEST_F(UITest, ImageFillClampsAndCoversTheRightPart) {
     EXPECT_EQ(EventSystem::RaycastAll({50, 50}).size(), 1u);
 }
 
+// The frame lays the UI out itself, after the tweens, with no window and no hit test
+// asking for it: a text changed in a tween's completion has its fitted size by the end
+// of that frame.
+TEST_F(UITest, EveryFrameLaysOutTheUiAfterTheTweensWithoutAWindow) {
+    ASSERT_EQ(Engine::Get().platform(), nullptr);
+    GameObject* root = MakeCanvas("canvas")->gameObject();
+    auto* toast = GameObject::Create("toast", root);
+    RectTransform::AddAt(toast, {0.5f, 0.5f}, {10, 10}, {0, 0});
+    auto* text = toast->AddComponent<Text>();
+    text->fontSize = 20;
+    toast->AddComponent<ContentSizeFitter>()->horizontalFit = ContentSizeFitter::FitMode::PreferredSize;
+    text->text = "Gold +120";
+    Engine::Get().Frame(0.02f);
+    EXPECT_NEAR(RectTransform::Of(toast)->size().x, text->PreferredSize().x, 1e-3f);
+    EXPECT_GT(RectTransform::Of(toast)->size().x, 10);  // it was made 10 wide
+
+    auto fade = DOFade(text, 0.5f, 0.05f);
+    fade->OnComplete([text] { text->text = "Gold +120 and a bonus"; });
+    for (int i = 0; i < 10 && fade->isActive(); ++i) {
+        Engine::Get().Frame(0.02f);
+        EXPECT_NEAR(RectTransform::Of(toast)->size().x, text->PreferredSize().x, 1e-3f) << "frame " << i;
+    }
+    EXPECT_FALSE(fade->isActive());
+    EXPECT_EQ(text->text, "Gold +120 and a bonus");
+}
+
 TEST_F(UITest, FitterSizesTheToastToItsTextAndGroupsFade) {
     GameObject* root = MakeCanvas("canvas")->gameObject();
     auto* toast = GameObject::Create("toast", root);

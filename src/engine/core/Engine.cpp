@@ -12,6 +12,8 @@
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
 #include "engine/core/Tween.h"
+#include "engine/render/Animator.h"
+#include "engine/ui/Canvas.h"
 
 namespace engine {
 
@@ -196,18 +198,28 @@ void Engine::RunStarts() {
     }
 }
 
-void Engine::FixedStep() {
-    inFixedStep_ = true;
+void Engine::RunBehaviourPass(void (Behaviour::*hook)()) {
     RunStarts();
+    // Behaviours added during the pass join the next one; the destroyed are compacted
+    // away once it ends.
     ++passDepth_;
     const size_t n = behaviours_.size();
     for (size_t i = 0; i < n; ++i) {
         Behaviour* b = behaviours_[i];
         if (!b->started_ || !b->isActiveAndEnabled()) continue;
-        b->FixedUpdate();
+        (b->*hook)();
     }
     --passDepth_;
     CompactBehaviours();
+}
+
+void Engine::AdvanceAnimators(float dt) {
+    for (Animator* a : FindObjectsOfType<Animator>()) a->Advance(dt);
+}
+
+void Engine::FixedStep() {
+    inFixedStep_ = true;
+    RunBehaviourPass(&Behaviour::FixedUpdate);
     physics_->PushTransforms();
     physics_->Step(Time::kFixedDeltaTime);
     ++passDepth_;
@@ -314,20 +326,14 @@ void Engine::Frame(float dt) {
 
     Time::time_ = g_frameTime;
     Time::deltaTime_ = dt;
-    RunStarts();
-    ++passDepth_;
-    const size_t n = behaviours_.size();
-    for (size_t i = 0; i < n; ++i) {
-        Behaviour* b = behaviours_[i];
-        if (!b->started_ || !b->isActiveAndEnabled()) continue;
-        b->Update();
-    }
-    --passDepth_;
-    CompactBehaviours();
+    RunBehaviourPass(&Behaviour::Update);
 
     RunInvokes();
     tweens_->Advance(dt);
     CompactBehaviours();
+
+    AdvanceAnimators(dt);
+    Canvas::ForceUpdateCanvases();
 
     if (platform_) platform_->Render();
 

@@ -10,9 +10,13 @@
 //   3. pending Starts, then Update of every active behaviour;
 //   4. delayed calls (Invoke) that are due;
 //   5. tweens;
-//   6. drawing;
-//   7. a pending scene load;
-//   8. objects destroyed during the frame are freed.
+//   6. every active Animator advances by the frame time and poses its parts; then the
+//      UI lays itself out (Canvas::ForceUpdateCanvases: content size fitters, sliders).
+//      Headless runs do this too, so a panel reads the same sizes with or without a
+//      window;
+//   7. drawing, which only reads what the steps above left;
+//   8. a pending scene load;
+//   9. objects destroyed during the frame are freed.
 // Objects created during a pass join the next pass; objects destroyed during a pass are
 // removed once the pass ends. The game clock (Time::time) counts from program start and
 // is never reset by a scene load.
@@ -102,6 +106,9 @@ public:
 private:
     Engine();
     void FixedStep();
+    // Pending Starts, then `hook` of every started, active behaviour in creation order.
+    void RunBehaviourPass(void (Behaviour::*hook)());
+    void AdvanceAnimators(float dt);
     void RunStarts();
     void RunInvokes();
     void DeliverMessages();

@@ -194,10 +194,20 @@ private:
     Quaternion fromQ_{1, 0, 0, 0}, toQ_{1, 0, 0, 0};
 };
 
-class FloatTween : public Tween {
+float Lerp(float a, float b, float t) { return a + (b - a) * t; }
+Color Lerp(const Color& a, const Color& b, float t) {
+    return Color(Lerp(a.r, b.r, t), Lerp(a.g, b.g, t), Lerp(a.b, b.b, t), Lerp(a.a, b.a, t));
+}
+
+// Any value read and written through a getter and a setter (a float, a colour), moved
+// in a straight line.
+template <class T>
+class ValueTween : public Tween {
 public:
-    FloatTween(GameObject* g, std::function<float()> get, std::function<void(float)> set, float to, float d)
-        : get_(std::move(get)), set_(std::move(set)), to_(to) {
+    using Getter = std::function<T()>;
+    using Setter = std::function<void(const T&)>;
+    ValueTween(GameObject* g, Getter get, Setter set, const T& to, float d)
+        : get_(std::move(get)), set_(std::move(set)), to_(to), from_(to) {
         target_ = g;
         hasTarget_ = g != nullptr;
         duration_ = d;
@@ -205,30 +215,10 @@ public:
 
 private:
     void Begin() override { from_ = get_(); }
-    void Apply(float e) override { set_(from_ + (to_ - from_) * e); }
-    std::function<float()> get_;
-    std::function<void(float)> set_;
-    float to_, from_ = 0;
-};
-
-class ColorTween : public Tween {
-public:
-    ColorTween(GameObject* g, std::function<Color()> get, std::function<void(const Color&)> set, Color to, float d)
-        : get_(std::move(get)), set_(std::move(set)), to_(to) {
-        target_ = g;
-        hasTarget_ = g != nullptr;
-        duration_ = d;
-    }
-
-private:
-    void Begin() override { from_ = get_(); }
-    void Apply(float e) override {
-        set_(Color(from_.r + (to_.r - from_.r) * e, from_.g + (to_.g - from_.g) * e, from_.b + (to_.b - from_.b) * e,
-                   from_.a + (to_.a - from_.a) * e));
-    }
-    std::function<Color()> get_;
-    std::function<void(const Color&)> set_;
-    Color to_, from_;
+    void Apply(float e) override { set_(Lerp(from_, to_, e)); }
+    Getter get_;
+    Setter set_;
+    T to_, from_;
 };
 
 TweenHandle Start(TweenHandle t) {
@@ -254,11 +244,11 @@ TweenHandle DOScale(Transform* t, const Vector3& to, float d) {
     return Start(std::make_shared<TransformTween>(t, TransformTween::Kind::Scale, to, d));
 }
 TweenHandle DOFloat(GameObject* g, std::function<float()> get, std::function<void(float)> set, float to, float d) {
-    return Start(std::make_shared<FloatTween>(g, std::move(get), std::move(set), to, d));
+    return Start(std::make_shared<ValueTween<float>>(g, std::move(get), std::move(set), to, d));
 }
 TweenHandle DOColor(GameObject* g, std::function<Color()> get, std::function<void(const Color&)> set,
                     const Color& to, float d) {
-    return Start(std::make_shared<ColorTween>(g, std::move(get), std::move(set), to, d));
+    return Start(std::make_shared<ValueTween<Color>>(g, std::move(get), std::move(set), to, d));
 }
 SequenceHandle DOSequence() {
     auto s = std::make_shared<Sequence>();

@@ -9,9 +9,9 @@
 // The first state added whose condition holds plays; a change of clip blends from the
 // old pose into the new one over `crossFade` seconds and starts the new clip from its
 // beginning (a looping clip at a point of its own, so that copies of a model started
-// together do not move in step). The renderer advances every animator by the frame time (Advance) and so
-// drives the poses; without a window nothing moves, since nothing shows (the game reads
-// parameters, never poses).
+// together do not move in step). The engine's frame advances every active animator by
+// the frame time (Advance), after the tweens and before drawing, headless too, so a
+// pose is the same with or without a window (the game reads parameters, never poses).
 #include <map>
 #include <string>
 #include <vector>

@@ -29,6 +29,12 @@ Color Lerp(const Color& a, const Color& b, float t) {
 
 }  // namespace
 
+ParticleBurst* ParticleBurst::Add(GameObject* g, const ParticleLook& look) {
+    auto* burst = g->AddComponent<ParticleBurst>();
+    static_cast<ParticleLook&>(*burst) = look;
+    return burst;
+}
+
 void ParticleBurst::OnAttached() {
     if (gameObject()->activeInHierarchy()) Play();
 }

@@ -7,8 +7,7 @@
 // so a pooled effect plays again each time it is shown. Play() restarts it by hand.
 //
 //   auto* fx = GameObject::Create("EffectDestory", unit);
-//   auto* burst = fx->AddComponent<ParticleBurst>();
-//   burst->color = {1, 0.4f, 0.2f, 1}; burst->count = 14; burst->speed = 4;
+//   ParticleBurst::Add(fx, {.color = {1, 0.4f, 0.2f, 1}, .count = 14, .speed = 4});
 //   fx->SetActive(false);            // later: fx->SetActive(true) plays it
 //
 // The particles live in the object's space (they follow it if it moves) and fall under
@@ -24,8 +23,11 @@
 
 namespace engine {
 
-class ParticleBurst : public Component {
-public:
+class GameObject;
+
+// How a burst looks and moves. Fields in this order, so a builder can name the ones it
+// changes: {.color = ..., .count = 16, .unlit = true}.
+struct ParticleLook {
     Color color{1, 1, 1, 1};
     Color endColor{1, 1, 1, 0};  // colour (and alpha) at the end of a particle's life
     int count = 12;
@@ -36,6 +38,13 @@ public:
     float upward = 0.5f;         // 0: directions over the whole sphere; 0.5: upper half; 1: straight up
     bool loop = false;
     bool unlit = false;
+};
+
+class ParticleBurst : public Component, public ParticleLook {
+public:
+    // Puts a burst with `look` on `g` (playing at once if `g` is active).
+    static ParticleBurst* Add(GameObject* g, const ParticleLook& look);
+
     bool enabled = true;
 
     // Restarts the burst now.

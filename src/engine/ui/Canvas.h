@@ -65,7 +65,7 @@ public:
 
     // Brings layouts up to date: every active content size fitter (deepest first, so a
     // parent fitting its children sees their fitted sizes) and every slider's fill and
-    // handle. The renderer calls it once before drawing a frame.
+    // handle. The engine's frame calls it once, after the tweens and before drawing.
     static void ForceUpdateCanvases();
 
 private:

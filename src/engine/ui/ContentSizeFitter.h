@@ -6,8 +6,8 @@
 // as if all children were anchored at one point; a child stretched along an axis by
 // its anchors is left out on that axis, since its size follows the parent's.
 //
-// Fitting happens in Canvas::ForceUpdateCanvases (before every hit test and every
-// drawn frame), or at once through SetLayoutHorizontal / SetLayoutVertical when code
+// Fitting happens in Canvas::ForceUpdateCanvases (before every hit test and once in
+// every frame, headless too, after the tweens), or at once through SetLayoutHorizontal / SetLayoutVertical when code
 // needs the new size in the same frame.
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"

@@ -19,9 +19,7 @@ bool Image::IsFilledAt(const Vector2& uv) const {
         case FillMethod::Radial360: {
             const Vector2 d = uv - Vector2(0.5f, 0.5f);
             if (d.x == 0 && d.y == 0) return true;
-            // Angle of the start direction, counter-clockwise from +x.
-            static constexpr float kStart[4] = {-90, 0, 90, 180};
-            const float start = kStart[std::clamp(fillOrigin, 0, 3)];
+            const float start = RadialStartDegrees(fillOrigin);
             float a = std::atan2(d.y, d.x) * 180.0f / 3.14159265358979f;  // counter-clockwise from +x
             float sweep = fillClockwise ? start - a : a - start;
             sweep = std::fmod(sweep, 360.0f);

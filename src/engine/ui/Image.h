@@ -20,6 +20,12 @@ public:
     static constexpr int kOriginLeft = 0, kOriginRight = 1;                             // Horizontal
     static constexpr int kOriginBottom = 0, kOriginTop = 1;                             // Vertical
     static constexpr int kRadialBottom = 0, kRadialRight = 1, kRadialTop = 2, kRadialLeft = 3;  // Radial360
+    // Where a radial fill starts, in degrees counter-clockwise from +x (origins out of
+    // range count as the nearest one).
+    static constexpr float RadialStartDegrees(int origin) {
+        constexpr float kStart[4] = {-90, 0, 90, 180};
+        return kStart[origin < 0 ? 0 : origin > 3 ? 3 : origin];
+    }
 
     std::string sprite;  // picture resource name, e.g. "Quillmar/Image/im_hand"; empty: plain colour
     Type type = Type::Simple;

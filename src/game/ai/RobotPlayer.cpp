@@ -44,12 +44,10 @@ void BubbleSort(std::vector<T>& v, Greater leftGoesRight) {
 
 }  // namespace
 
-RobotPlayer* RobotPlayer::Instance = nullptr;
-
-void RobotPlayer::Awake() { Instance = this; }
+void RobotPlayer::Awake() { ClaimInstance(); }
 
 void RobotPlayer::OnDestroy() {
-    if (Instance == this) Instance = nullptr;
+    ReleaseInstance();
 }
 
 void RobotPlayer::OnInit() {
@@ -124,8 +122,8 @@ void RobotPlayer::FixedUpdate() {
 
 Vector3 RobotPlayer::SeekTagVector() {
     GameManager* gm = GameManager::Instance;
-    const float wide = gm ? gm->MAP_WIDE : 5.0f;
-    const float hight = gm ? gm->MAP_HIGHT : 10.0f;
+    const float wide = gm ? gm->MAP_WIDE : scene::kFieldHalfWidth;
+    const float hight = gm ? gm->MAP_HIGHT : scene::kFieldHalfLength;
     switch (mSeekTag) {
         case EnumSeekTag::Zore: return Vector3(0);
         case EnumSeekTag::Random: {

@@ -19,12 +19,11 @@ class DicePlayer;
 class DJ;
 class Enemy;
 
-class RobotPlayer : public Behaviour {
+class RobotPlayer : public Behaviour, public SceneInstance<RobotPlayer> {
 public:
     enum class EnumState { Sleep = 0, MouseDrag = 1, MouseUp = 2 };
     enum class EnumSeekTag { Zore = 0, DJ = 1, CampEnemy = 2, Dice = 3, Random = 4, RandomEnd = 5 };
 
-    static RobotPlayer* Instance;
 
     // One aim-tag value per difficulty index: a percentage of throws aimed at random
     // spots, or, negative, the chance (100 - k %) per step that a throw at the player's

@@ -10,16 +10,14 @@
 
 namespace game {
 
-CenterWall* CenterWall::Instance = nullptr;
-
 void CenterWall::Awake() {
-    Instance = this;
+    ClaimInstance();
     Expose("OnSuccess", [this] { OnSuccess(); });
     Expose("OnFailed", [this] { OnFailed(); });
 }
 
 void CenterWall::OnDestroy() {
-    if (Instance == this) Instance = nullptr;
+    ReleaseInstance();
 }
 
 void CenterWall::SetMoveSpeed() {
@@ -34,7 +32,7 @@ void CenterWall::SetMoveSpeed() {
 
 float CenterWall::GetLongProp() const {
     GameManager* gm = GameManager::Instance;
-    const float half = gm ? gm->MAP_HIGHT - 1 : 9.0f;
+    const float half = gm ? gm->MAP_HIGHT - 1 : scene::kFieldHalfLength - 1;
     return transform()->position().z / half;
 }
 

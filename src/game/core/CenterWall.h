@@ -5,10 +5,8 @@
 
 namespace game {
 
-class CenterWall : public Behaviour {
+class CenterWall : public Behaviour, public SceneInstance<CenterWall> {
 public:
-    static CenterWall* Instance;
-
     float moveSpeed = 0;
     GameObject* _effectMove = nullptr;
     GameObject* _effectSuccess = nullptr;

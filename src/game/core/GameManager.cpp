@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <stdexcept>
 #include <string>
 
 #include "game/ai/RobotPlayer.h"
@@ -17,27 +16,8 @@
 
 namespace game {
 
-namespace {
-// "lo-hi": the opponent's army range. The tables are checked when they load, so a
-// malformed value here reads as 0 rather than failing mid-match.
-void ParseArmyRange(const std::string& text, int* lo, int* hi) {
-    const auto dash = text.find('-');
-    *lo = 0;
-    *hi = 0;
-    if (dash == std::string::npos) return;
-    try {
-        *lo = std::stoi(text.substr(0, dash));
-        *hi = std::stoi(text.substr(dash + 1));
-    } catch (const std::exception&) {
-        *lo = *hi = 0;
-    }
-}
-}  // namespace
-
-GameManager* GameManager::Instance = nullptr;
-
 void GameManager::Awake() {
-    Instance = this;
+    ClaimInstance();
     OnceData::Instance()->Init();
     if (cameraUI) cameraUI->gameObject()->SetActive(false);
     if (cameraGame) cameraGame->gameObject()->SetActive(false);
@@ -50,7 +30,7 @@ void GameManager::Awake() {
 }
 
 void GameManager::OnDestroy() {
-    if (Instance == this) Instance = nullptr;
+    ReleaseInstance();
 }
 
 void GameManager::OnEnable() {
@@ -106,8 +86,7 @@ void GameManager::OnGameCamera(bool _isGameCamera) {
     const int lv = GetTrophyLv();
     if (lv >= 0 && lv < static_cast<int>(data->_StageDates.size())) {
         const StageDate& stage = data->_StageDates[static_cast<size_t>(lv)];
-        // Stages with obstacles show them in about three matches out of ten.
-        if (stage.obstacle >= 0 && Random::RangeInclusive(0, 99) < 30 && ObstacObj) ObstacObj->SetActive(true);
+        if (stage.obstacle >= 0 && Random::RangeInclusive(0, 99) < scene::kObstacleChancePercent && ObstacObj) ObstacObj->SetActive(true);
         if (DJManager::Instance) DJManager::Instance->SleepTime = static_cast<float>(stage.buff);
     }
 
@@ -214,9 +193,8 @@ void GameManager::StartEnemy(bool _isInit) {
 
     const int lv = GetTrophyLv();
     if (lv < 0 || lv >= static_cast<int>(data->_StageDates.size())) return;
-    int lo = 0, hi = 0;
-    ParseArmyRange(data->_StageDates[static_cast<size_t>(lv)].ainumber, &lo, &hi);
-    P_Then.mNumber = Random::RangeInclusive(lo, hi);
+    const StageDate& stage = data->_StageDates[static_cast<size_t>(lv)];
+    P_Then.mNumber = Random::RangeInclusive(stage.ainumberLo, stage.ainumberHi);
     for (int i = 0; i < P_Then.mNumber; ++i) {
         const float r = static_cast<float>(i / perRow);
         auto* e = ObjectPool::Current().Spawn<Enemy>(enemyPrefab, Vector3(offsetOf(i), 0, MAP_HIGHT - 1 - r),

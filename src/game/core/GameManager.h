@@ -7,18 +7,17 @@
 
 #include "game/Engine.h"
 #include "game/core/PlayerManager.h"
+#include "game/scenes/SceneValues.h"
 
 namespace game {
 
 class Tower;
 struct ObstacSprit;
 
-class GameManager : public Behaviour {
+class GameManager : public Behaviour, public SceneInstance<GameManager> {
 public:
-    static GameManager* Instance;
-
-    float MAP_WIDE = 5;
-    float MAP_HIGHT = 10;
+    float MAP_WIDE = scene::kFieldHalfWidth;
+    float MAP_HIGHT = scene::kFieldHalfLength;
     int MAP_EnemyMax = 7;
     float createTimeMax = 5;
     bool isChinese = true;

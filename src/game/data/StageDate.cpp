@@ -37,8 +37,7 @@ StageDate StageDate::FromJson(const nlohmann::json& row) {
     s.picture = JsonField::RequiredString(row, "picture");
     s.number = JsonField::RequiredInt(row, "number");
     s.ainumber = JsonField::RequiredString(row, "ainumber");
-    int lo = 0, hi = 0;
-    if (!ParseAiNumber(s.ainumber, lo, hi))
+    if (!ParseAiNumber(s.ainumber, s.ainumberLo, s.ainumberHi))
         throw std::runtime_error("field \"ainumber\" is \"" + s.ainumber +
                                  "\", not two integers joined by \"-\" with the lower one first");
     s.difficulty = JsonField::RequiredInt(row, "difficulty");

@@ -11,6 +11,8 @@ struct StageDate {
     std::string picture;  // rank picture, under "Quillmar/ScenesUI/UI/picture/"
     int number = 0;       // trophies needed to reach the rank
     std::string ainumber; // opponent's army size at match start, "lo-hi", both included
+    int ainumberLo = 0;   // ainumber's two ends, read once when the row loads
+    int ainumberHi = 0;
     int difficulty = 0;   // difficulty index of the opponent AI
     int obstacle = 0;     // index of the obstacle layout; negative: no obstacles
     int buff = 0;         // seconds between power-up pads; 0 or less: no pads

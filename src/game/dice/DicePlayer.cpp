@@ -112,7 +112,7 @@ void DicePlayer::SetKeyDown(const Vector3& _endPosition) {
     mState = EnumDiceState::Aim;
 
     Vector3 point = _endPosition;
-    const float limit = GameManager::Instance ? GameManager::Instance->MAP_HIGHT - 1 : 9.0f;
+    const float limit = GameManager::Instance ? GameManager::Instance->MAP_HIGHT - 1 : scene::kFieldHalfLength - 1;
     if (std::fabs(point.z) > limit) point.z = std::copysign(limit, point.z);
     if (endTrans) endTrans->SetPosition(point);
 }
@@ -387,7 +387,7 @@ void DicePlayer::OnCollisionEnter(const Collision& collision) {
     if (mState != EnumDiceState::Move || !collision.gameObject) return;
     GameObject* other = collision.gameObject;
 
-    if (other->CompareTag("Ground") || other->CompareTag("Wall")) {
+    if (other->CompareTag(scene::kTagGround) || other->CompareTag(scene::kTagWall)) {
         Play("DiceMove");
         // The matching screen hides its pointing hand here, once it is on screen.
         // Hiding the marker starts the settling.
@@ -395,18 +395,18 @@ void DicePlayer::OnCollisionEnter(const Collision& collision) {
     }
     // Down on the field the die bites: it stops within a short tumble. Against the wall it
     // only loses its spin, so the bounce still carries it back into its half.
-    if (other->CompareTag("Ground") && _rigidbody) _rigidbody->SetDrag(groundDrag);
-    if ((other->CompareTag("Ground") || other->CompareTag("Wall")) && _rigidbody)
+    if (other->CompareTag(scene::kTagGround) && _rigidbody) _rigidbody->SetDrag(groundDrag);
+    if ((other->CompareTag(scene::kTagGround) || other->CompareTag(scene::kTagWall)) && _rigidbody)
         _rigidbody->SetAngularDrag(groundAngularDrag);
 
-    if (other->CompareTag("Wall") && _rigidbody) {
+    if (other->CompareTag(scene::kTagWall) && _rigidbody) {
         // Bounce back toward the half the die is in.
         const float wallZ = CenterWall::Instance ? CenterWall::Instance->transform()->position().z
                                                  : other->transform()->position().z;
         _rigidbody->SetVelocity(transform()->position().z < wallZ ? Vector3(0, 2, -2) : Vector3(0, 2, 2));
     }
 
-    if (other->CompareTag("Enemy")) {
+    if (other->CompareTag(scene::kTagEnemy)) {
         Enemy* unit = UnitOf(other);
         if (!unit || unit->isMy == isMy) return;
         GameManager* gm = GameManager::Instance;

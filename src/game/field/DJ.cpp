@@ -62,7 +62,7 @@ void DJ::Init(EnumDJType _mDjType) {
 DicePlayer* DJ::GetTriggerObject() const { return TriggerList.empty() ? nullptr : TriggerList.back(); }
 
 DicePlayer* DJ::DieOf(Collider* other) {
-    if (!other || !other->gameObject()->CompareTag("Player")) return nullptr;
+    if (!other || !other->gameObject()->CompareTag(scene::kTagPlayer)) return nullptr;
     return other->gameObject()->GetComponent<DicePlayer>();
 }
 

@@ -6,12 +6,10 @@
 
 namespace game {
 
-DJManager* DJManager::Instance = nullptr;
-
-void DJManager::Awake() { Instance = this; }
+void DJManager::Awake() { ClaimInstance(); }
 
 void DJManager::OnDestroy() {
-    if (Instance == this) Instance = nullptr;
+    ReleaseInstance();
 }
 
 void DJManager::Start() {
@@ -39,7 +37,7 @@ void DJManager::FixedUpdate() {
 void DJManager::HelpDJ() {
     if (OnceData::Instance()->_SaveData.Level != 2) return;
     const int r = Random::RangeInclusive(0, 9);
-    const float h = GameManager::Instance ? GameManager::Instance->MAP_HIGHT : 10.0f;
+    const float h = GameManager::Instance ? GameManager::Instance->MAP_HIGHT : scene::kFieldHalfLength;
     Place(Vector3(0, 0, -0.2f * h), r < 5);
 }
 

@@ -10,10 +10,8 @@ namespace game {
 
 class DJ;
 
-class DJManager : public Behaviour {
+class DJManager : public Behaviour, public SceneInstance<DJManager> {
 public:
-    static DJManager* Instance;
-
     float _lastTime = 0;         // when the spawn timer last fired
     std::vector<DJ*> DJList;     // pads on the field, in order of appearance
     float SleepTime = 0;         // seconds between timed pads; 0 or less: none

@@ -42,7 +42,7 @@ void Obstac::FixedUpdate() {
 }
 
 void Obstac::OnCollisionEnter(const Collision& collision) {
-    if (!collision.gameObject || !collision.gameObject->CompareTag("Player")) return;
+    if (!collision.gameObject || !collision.gameObject->CompareTag(scene::kTagPlayer)) return;
     if (mType == EnumObsType::obGlass) {
         AddEffectFarg();
         GameObject::Destroy(gameObject());

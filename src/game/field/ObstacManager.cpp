@@ -11,12 +11,10 @@
 
 namespace game {
 
-ObstacManager* ObstacManager::Instance = nullptr;
-
-void ObstacManager::Awake() { Instance = this; }
+void ObstacManager::Awake() { ClaimInstance(); }
 
 void ObstacManager::OnDestroy() {
-    if (Instance == this) Instance = nullptr;
+    ReleaseInstance();
 }
 
 void ObstacManager::OnEnable() {

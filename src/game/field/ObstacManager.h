@@ -8,10 +8,8 @@ namespace game {
 
 struct ObstacSprit;
 
-class ObstacManager : public Behaviour {
+class ObstacManager : public Behaviour, public SceneInstance<ObstacManager> {
 public:
-    static ObstacManager* Instance;
-
     const Prefab* EffectFargPrefab = nullptr;
     const Prefab* glassPrefab = nullptr;
     const Prefab* woodPrefab = nullptr;

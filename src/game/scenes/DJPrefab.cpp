@@ -25,14 +25,13 @@ const Color kIconOutline{0.35f, 0.2f, 0.05f, 1};
 
 GameObject* BuildRemovalEffect() {
     GameObject* g = GameObject::Create("EffectDJ");
-    auto* burst = g->AddComponent<ParticleBurst>();
-    burst->color = Color(1, 0.9f, 0.4f, 1);
-    burst->endColor = Color(1, 1, 1, 0);
-    burst->count = 16;
-    burst->speed = 3.5f;
-    burst->lifetime = 0.6f;
-    burst->upward = 0.8f;
-    burst->unlit = true;
+    ParticleBurst::Add(g, {.color = Color(1, 0.9f, 0.4f, 1),
+                           .endColor = Color(1, 1, 1, 0),
+                           .count = 16,
+                           .speed = 3.5f,
+                           .lifetime = 0.6f,
+                           .upward = 0.8f,
+                           .unlit = true});
     return g;
 }
 

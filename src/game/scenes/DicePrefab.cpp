@@ -9,6 +9,7 @@
 
 #include "engine/render/ParticleBurst.h"
 #include "game/dice/DicePlayer.h"
+#include "game/scenes/SceneValues.h"
 
 namespace game {
 
@@ -165,15 +166,14 @@ GameObject* BuildMarker() {
 // here are a third of what the player sees.
 GameObject* BuildBurst() {
     GameObject* g = GameObject::Create("DiceEffect");
-    auto* burst = g->AddComponent<ParticleBurst>();
-    burst->color = Color(1, 0.97f, 0.85f, 1);
-    burst->endColor = Color(1, 1, 1, 0);
-    burst->count = 16;
-    burst->speed = 1.3f;
-    burst->lifetime = 0.6f;
-    burst->size = 0.07f;
-    burst->gravity = 2;
-    burst->upward = 0.6f;
+    ParticleBurst::Add(g, {.color = Color(1, 0.97f, 0.85f, 1),
+                           .endColor = Color(1, 1, 1, 0),
+                           .count = 16,
+                           .speed = 1.3f,
+                           .lifetime = 0.6f,
+                           .size = 0.07f,
+                           .gravity = 2,
+                           .upward = 0.6f});
     return g;
 }
 
@@ -183,7 +183,7 @@ const Prefab* BurstPrefab() { return PrefabLibrary::GetOrRegister("Quillmar/Pref
 
 GameObject* BuildDice() {
     GameObject* g = GameObject::Create("DicePlayer");
-    g->SetTag("Player");
+    g->SetTag(scene::kTagPlayer);
 
     auto* renderer = MeshRenderer::Add(g, DiceMesh(), Material::Create("Dice", Color::White()));
 

@@ -149,14 +149,13 @@ GameObject* BuildEffect() {
     g->transform()->SetLocalPosition(Vector3(0));
     GameObject* puff = GameObject::Create("Puff", g);
     puff->transform()->SetLocalPosition(Vector3(0, 0.45f, 0));
-    auto* burst = puff->AddComponent<ParticleBurst>();
-    burst->count = 14;
-    burst->speed = 3.5f;
-    burst->lifetime = 0.6f;
-    burst->size = 0.14f;
-    burst->gravity = 7;
-    burst->upward = 0.4f;
-    burst->endColor = Color(1, 1, 1, 0);
+    ParticleBurst::Add(puff, {.endColor = Color(1, 1, 1, 0),
+                              .count = 14,
+                              .speed = 3.5f,
+                              .lifetime = 0.6f,
+                              .size = 0.14f,
+                              .gravity = 7,
+                              .upward = 0.4f});
     return g;
 }
 
@@ -164,7 +163,7 @@ const Prefab* EffectPrefab() { return PrefabLibrary::GetOrRegister("Quillmar/Pre
 
 GameObject* BuildEnemy() {
     GameObject* g = GameObject::Create("Enemy");
-    g->SetTag("Enemy");
+    g->SetTag(scene::kTagEnemy);
 
     auto* capsule = g->AddComponent<CapsuleCollider>();
     capsule->SetRadius(kRadius);

@@ -18,6 +18,8 @@ const Vector3 kWoodSize{1.4f, 1.1f, 0.45f};
 const Color kGlassColour{0.72f, 0.90f, 1.0f, 0.45f};
 const Color kWoodColour{0.62f, 0.42f, 0.24f, 1};
 const Color kWoodGrain{0.52f, 0.34f, 0.18f, 1};
+// A die that strikes a panel slides off it rather than sticking.
+constexpr float kPanelFriction = 0.4f;
 
 // Debris: a unit cube scaled down by each launch (0.09 to 0.16), light enough that it
 // never moves a die or a unit it strikes.
@@ -32,7 +34,7 @@ GameObject* Panel(const std::string& name, const Vector3& size, float bounciness
     auto* box = g->AddComponent<BoxCollider>();
     box->SetSize(size);
     box->SetCenter(Vector3(0, size.y / 2, 0));
-    box->SetFriction(0.4f);
+    box->SetFriction(kPanelFriction);
     box->SetBounciness(bounciness);
     return g;
 }

@@ -125,11 +125,11 @@ Tower* BuildTower(bool isMy, const Vector3& at) {
 
 void BuildField() {
     auto* floor = GameObject::Create("Ground");
-    floor->SetTag("Ground");
+    floor->SetTag(kTagGround);
     floor->transform()->SetPosition(Vector3(0, -kFloorThickness / 2, 0));
     auto* box = floor->AddComponent<BoxCollider>();
     box->SetSize(Vector3(kFieldHalfWidth * 2, kFloorThickness, kFieldHalfLength * 2));
-    box->SetFriction(0.8f);
+    box->SetFriction(kFloorFriction);
     // Stripes across the field, so movement reads at a glance; end lines in side colours.
     auto mesh = std::make_shared<Mesh>();
     const int stripes = 10;
@@ -161,7 +161,7 @@ void BuildField() {
         rail->transform()->SetPosition(Vector3(s * (kFieldHalfWidth + 0.1f), kRailHeight / 2, 0));
         auto* c = rail->AddComponent<BoxCollider>();
         c->SetSize(Vector3(0.2f, kRailHeight, kFieldHalfLength * 2));
-        c->SetFriction(0);
+        c->SetFriction(kRailFriction);
         c->SetCollisionFilter(kGroupRail, kGroupUnit);
         MeshRenderer::Add(rail, Mesh::Box(Vector3(0.2f, kRailHeight, kFieldHalfLength * 2)),
                           Material::Create("Rail", Color(0.95f, 0.95f, 0.95f, 1)));
@@ -175,17 +175,16 @@ GameObject* BuildWallMoveEffect(GameObject* wall) {
         for (int s : {-1, 1}) {
             auto* puff = GameObject::Create("Dust", fx);
             puff->transform()->SetLocalPosition(Vector3(i * 2.2f, -kWallHeight / 2 + 0.05f, s * (kWallThickness / 2 + 0.1f)));
-            auto* dust = puff->AddComponent<ParticleBurst>();
-            dust->loop = true;
-            dust->color = Color(0.86f, 0.80f, 0.64f, 0.8f);
-            dust->endColor = Color(0.9f, 0.86f, 0.75f, 0);
-            dust->count = 6;
-            dust->speed = 0.8f;
-            dust->lifetime = 0.7f;
-            dust->size = 0.14f;
-            dust->gravity = -0.5f;  // dust drifts up
-            dust->upward = 0.8f;
-            dust->unlit = true;
+            ParticleBurst::Add(puff, {.color = Color(0.86f, 0.80f, 0.64f, 0.8f),
+                                      .endColor = Color(0.9f, 0.86f, 0.75f, 0),
+                                      .count = 6,
+                                      .speed = 0.8f,
+                                      .lifetime = 0.7f,
+                                      .size = 0.14f,
+                                      .gravity = -0.5f,  // dust drifts up
+                                      .upward = 0.8f,
+                                      .loop = true,
+                                      .unlit = true});
         }
     }
     fx->SetActive(false);
@@ -199,16 +198,15 @@ GameObject* BuildWallSuccessEffect(GameObject* wall) {
     for (int i = 0; i < 4; ++i) {
         auto* shot = GameObject::Create("Confetti", fx);
         shot->transform()->SetLocalPosition(Vector3(-3.75f + i * 2.5f, 0.6f, 0));
-        auto* burst = shot->AddComponent<ParticleBurst>();
-        burst->color = colours[i];
-        burst->endColor = Color(colours[i].r, colours[i].g, colours[i].b, 0);
-        burst->count = 40;
-        burst->speed = 7;
-        burst->lifetime = 1.8f;
-        burst->size = 0.16f;
-        burst->gravity = 5;
-        burst->upward = 0.85f;
-        burst->unlit = true;
+        ParticleBurst::Add(shot, {.color = colours[i],
+                                  .endColor = Color(colours[i].r, colours[i].g, colours[i].b, 0),
+                                  .count = 40,
+                                  .speed = 7,
+                                  .lifetime = 1.8f,
+                                  .size = 0.16f,
+                                  .gravity = 5,
+                                  .upward = 0.85f,
+                                  .unlit = true});
     }
     fx->SetActive(false);
     return fx;
@@ -216,13 +214,13 @@ GameObject* BuildWallSuccessEffect(GameObject* wall) {
 
 CenterWall* BuildWall() {
     auto* wall = GameObject::Create("CenterWall");
-    wall->SetTag("Wall");
+    wall->SetTag(kTagWall);
     wall->transform()->SetPosition(Vector3(0, kWallHeight / 2, 0));
     auto* body = wall->AddComponent<Rigidbody>();
     body->SetKinematic(true);
     auto* c = wall->AddComponent<BoxCollider>();
     c->SetSize(Vector3(kFieldHalfWidth * 2, kWallHeight, kWallThickness));
-    c->SetFriction(0.2f);
+    c->SetFriction(kWallFriction);
     MeshRenderer::Add(wall, Mesh::Box(Vector3(kFieldHalfWidth * 2, kWallHeight, kWallThickness)), Material::Create("Wall", kWallColor));
     auto* cw = wall->AddComponent<CenterWall>();
     cw->_effectMove = BuildWallMoveEffect(wall);
@@ -272,7 +270,7 @@ void BuildQuillmarScene() {
     auto* anchor = GameObject::Create("StarLand");
     anchor->transform()->SetPosition(kPreviewAnchor);
     auto* stage = GameObject::Create("StarLandFloor");
-    stage->SetTag("Ground");
+    stage->SetTag(kTagGround);
     stage->transform()->SetPosition(kPreviewAnchor + Vector3(0, -0.5f, 0));
     stage->AddComponent<BoxCollider>()->SetSize(Vector3(14, 1, 14));
     MeshRenderer::Add(stage, Mesh::Box(Vector3(14, 1, 14)), Material::Create("Stage", kGrassLight));

@@ -1,5 +1,7 @@
 #pragma once
 // Every value the game scene sets, in one place, so a designer can find them.
+#include <string>
+
 #include "game/Engine.h"
 
 namespace game::scene {
@@ -8,16 +10,21 @@ namespace game::scene {
 inline constexpr float kFieldHalfWidth = 5.0f;
 inline constexpr float kFieldHalfLength = 10.0f;
 inline constexpr float kFloorThickness = 1.0f;
+// Grip of the field's floor: dice roll out and come to rest on it.
+inline constexpr float kFloorFriction = 0.8f;
 
 // The centre wall spans the field. It is thick enough that units pressed against its two
 // faces never touch through it (Bullet's contact margins would let opposing front rows
 // "meet" through a thin wall and destroy each other).
 inline constexpr float kWallThickness = 0.8f;
 inline constexpr float kWallHeight = 0.7f;
+// Dice that hit the wall glance off it rather than stick.
+inline constexpr float kWallFriction = 0.2f;
 
 // Low rails along the long sides hold crowds about as a real crowd holds together: they
 // stop units only (dice fly over them) and are low enough to step over when pushed hard.
 inline constexpr float kRailHeight = 0.35f;
+inline constexpr float kRailFriction = 0.0f;  // a crowd slides along them
 
 // Towers stand just behind the end lines; dice appear at the tower's turning top.
 inline const Vector3 kMyTowerPosition{0, 0, -9.9f};
@@ -36,6 +43,15 @@ inline const Vector3 kMenuCameraEuler{18, 0, 0};
 
 // Unit speed of every unit (field units per second).
 inline constexpr float kSpeedMax = 3.0f;
+
+// A stage with an obstacle layout shows it in this share of its matches (percent).
+inline constexpr int kObstacleChancePercent = 30;
+
+// Collider tags: the game tells what it touched by these.
+inline const std::string kTagPlayer = "Player";  // dice
+inline const std::string kTagEnemy = "Enemy";    // units
+inline const std::string kTagWall = "Wall";      // the centre wall
+inline const std::string kTagGround = "Ground";  // the field's floor and the menu's stage
 
 // Collision groups: units meet the side rails, nothing else does.
 inline constexpr unsigned kGroupDefault = 1;

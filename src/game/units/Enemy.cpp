@@ -15,8 +15,6 @@ namespace game {
 namespace {
 
 const std::string kActionState = "ActionState";
-const std::string kTagEnemy = "Enemy";
-const std::string kTagWall = "Wall";
 
 constexpr float kIdleDelay = 0.1f;        // outside the tutorial a unit starts running this long after set-up / a touch
 constexpr float kHelpLifetime = 1.0f;     // a tutorial unit is removed this long after set-up / a touch
@@ -255,8 +253,8 @@ void Enemy::FixedUpdate() {
     if (isInGameUI) return;
     GameManager* gm = GameManager::Instance;
     const float step = Time::deltaTime();
-    const float wide = gm ? gm->MAP_WIDE : 5.0f;
-    const float hight = gm ? gm->MAP_HIGHT : 10.0f;
+    const float wide = gm ? gm->MAP_WIDE : scene::kFieldHalfWidth;
+    const float hight = gm ? gm->MAP_HIGHT : scene::kFieldHalfLength;
 
     Vector3 p = transform()->position();
     if (std::fabs(p.x) > wide || std::fabs(p.z) > hight) {
@@ -364,7 +362,7 @@ void Enemy::SetAround() {
 
 void Enemy::OnCollisionEnter(const Collision& collision) {
     GameObject* other = collision.gameObject;
-    if (!other || !other->CompareTag(kTagEnemy)) return;
+    if (!other || !other->CompareTag(scene::kTagEnemy)) return;
     Enemy* them = EnemyOf(other);
     if (!them) return;
     GameManager* gm = GameManager::Instance;
@@ -389,14 +387,14 @@ void Enemy::OnCollisionEnter(const Collision& collision) {
 void Enemy::OnCollisionStay(const Collision& collision) {
     GameObject* other = collision.gameObject;
     if (!other) return;
-    if (other->CompareTag(kTagEnemy)) {
+    if (other->CompareTag(scene::kTagEnemy)) {
         SetVelocityX();
         Enemy* them = EnemyOf(other);
         // Pushing spreads along a chain of touching teammates.
         if (them && them->isMy == isMy && mActionState == EnumAction::Push) them->SetActionState(EnumAction::Push);
         return;
     }
-    if (!other->CompareTag(kTagWall)) return;
+    if (!other->CompareTag(scene::kTagWall)) return;
     // In the tutorial a unit at the wall also wakes the pausing assist player; the assist
     // player takes that step itself once it is on the field.
     if (isMyCamp) {
@@ -410,14 +408,14 @@ void Enemy::OnCollisionStay(const Collision& collision) {
 void Enemy::OnCollisionExit(const Collision& collision) {
     GameObject* other = collision.gameObject;
     if (!other) return;
-    if (other->CompareTag(kTagEnemy)) {
+    if (other->CompareTag(scene::kTagEnemy)) {
         Enemy* them = EnemyOf(other);
         if (!them || them->isMy != isMy) return;
         if (them->mActionState == EnumAction::Push) SetActionState(EnumAction::Run);
         if (them->mActionState == EnumAction::Idle && _rigidbody) _rigidbody->SetVelocity(Vector3(0));
         return;
     }
-    if (other->CompareTag(kTagWall)) {
+    if (other->CompareTag(scene::kTagWall)) {
         SetActionState(EnumAction::Run);
         SetVelocityZ();
     }

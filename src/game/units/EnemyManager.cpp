@@ -12,10 +12,8 @@ constexpr float kCrowdRadius = 0.5f;  // the crowd count's reach, and the grid's
 constexpr float kGridMargin = 2.0f;   // the grid covers the field and this much around it
 }  // namespace
 
-EnemyManager* EnemyManager::Instance = nullptr;
-
 void EnemyManager::Awake() {
-    Instance = this;
+    ClaimInstance();
     BubbleSort();
 }
 
@@ -30,7 +28,7 @@ void EnemyManager::OnDestroy() {
     thenIndex_ = SideIndex();
     pushSum_ = 0;
     gridBuilt_ = false;
-    if (Instance == this) Instance = nullptr;
+    ReleaseInstance();
 }
 
 void EnemyManager::BubbleSort() {
@@ -158,8 +156,8 @@ bool EnemyManager::AnyInCamp(bool _isMy, bool _isMyCamp) const { return !Side(_i
 
 void EnemyManager::BuildCrowdGrid() {
     GameManager* gm = GameManager::Instance;
-    const float halfX = (gm ? gm->MAP_WIDE : 5.0f) + kGridMargin;
-    const float halfZ = (gm ? gm->MAP_HIGHT : 10.0f) + kGridMargin;
+    const float halfX = (gm ? gm->MAP_WIDE : scene::kFieldHalfWidth) + kGridMargin;
+    const float halfZ = (gm ? gm->MAP_HIGHT : scene::kFieldHalfLength) + kGridMargin;
     gridX0_ = -halfX;
     gridZ0_ = -halfZ;
     gridNx_ = std::max(1, static_cast<int>(std::ceil(2 * halfX / kCrowdRadius)));

@@ -22,10 +22,8 @@
 
 namespace game {
 
-class EnemyManager : public Behaviour {
+class EnemyManager : public Behaviour, public SceneInstance<EnemyManager> {
 public:
-    static EnemyManager* Instance;
-
     std::vector<Enemy*> MyEnemyList;    // the player's units in play, in set-up order
     std::vector<Enemy*> ThenEnemyList;  // the opponent's units in play, in set-up order
     std::vector<EnemySprit> _enemySprits;  // skin table; sorted by _order on creation

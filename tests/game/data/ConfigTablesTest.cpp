@@ -147,6 +147,7 @@ TEST_F(ConfigTablesTest, TheShippedTablesLoadAndHoldTogether) {
                   std::tie(z.picture, z.number, z.ainumber, z.difficulty, z.obstacle, z.buff));
         int lo = 0, hi = 0;
         ASSERT_TRUE(StageDate::ParseAiNumber(e.ainumber, lo, hi)) << e.ainumber;
+        EXPECT_EQ(std::tie(e.ainumberLo, e.ainumberHi), std::tie(lo, hi));  // read once, at load
         EXPECT_GE(lo, lastLo);
         EXPECT_GE(hi, lastHi);
         lastLo = lo;

@@ -13,7 +13,6 @@
 #include "engine/core/Log.h"
 #include "engine/io/PngFile.h"
 #include "engine/audio/sdl/SdlAudioDevice.h"
-#include "engine/core/Time.h"
 
 namespace engine {
 
@@ -335,7 +334,7 @@ void SdlPlatform::Render() {
     SDL_GL_GetDrawableSize(window_, &dw, &dh);
     int x, y, w, h;
     Letterbox(dw, dh, &x, &y, &w, &h);
-    renderer_->RenderFrame(dw, dh, x, y, w, h, Time::unscaledDeltaTime());
+    renderer_->RenderFrame(dw, dh, x, y, w, h);
     glFlush();
     framePending_ = true;
 }

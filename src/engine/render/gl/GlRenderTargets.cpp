@@ -49,9 +49,8 @@ void GlRenderer::DrawCameraTargets() {
             LogError("renderer: camera target \"" + c->targetTexture + "\" cannot be drawn");
             continue;
         }
-        // The animators advance once a frame, with the main view.
         camera_ = c;
-        Draw(0, 0, w, h, 0, true);
+        Draw(0, 0, w, h, true);
         camera_ = nullptr;
     }
     options = saved;

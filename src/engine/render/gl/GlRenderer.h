@@ -5,24 +5,15 @@
 // One frame, drawn straight into the window's back buffer inside the letterboxed 9:16
 // box (a copy through an off-screen picture costs a software renderer a quarter of its
 // frame); a picture that is asked for (a screenshot, a test) is drawn again, off screen:
-//   1. every active Animator's clock advances by the frame time (the procedural poses
-//      of units and towers read it); layouts are brought up to date;
-//   2. from Camera::Main(), cleared to its background colour:
-//      - opaque meshes: per-vertex colour x material colour (x texture), Lambert plus
-//        ambient plus a soft highlight by glossiness from the first active Light
-//        (shining along its object's forward); `unlit` materials show their colour as
-//        it is;
-//      - floor shadows: every opaque MeshRenderer with castShadows, flattened along the
-//        light onto the plane y = Light::shadowFloorHeight, shades the receivers there
-//        (receiveShadows) once, however many casters overlap;
-//      - blob shadows (a soft disc under each BlobShadow), then lines: each
-//        LineRenderer as a strip turned towards the camera, widths and colours blended
-//        from start to end along its length;
-//      - translucent meshes (material alpha below 1), farthest first, then the particle
-//        bursts, blended, without writing depth;
-//   3. the UI, back to front as Canvas::CollectDrawList orders it: world-space canvases
-//      in the 3D view (depth-tested, so the wall hides a text behind it), then overlay
-//      canvases on the 1080 x 1920 reference layout.
+//   1. the box is cleared to the background colour of Camera::Main();
+//   2. the scene from that camera, in the passes of GlScenePass (collect and sort,
+//      opaque, floor shadows, blob shadows, lines, translucent, particles);
+//   3. the UI (GlUiPass), back to front as Canvas::CollectDrawList orders it:
+//      world-space canvases in the 3D view (depth-tested, so the wall hides a text
+//      behind it), then overlay canvases on the 1080 x 1920 reference layout.
+// Drawing only reads the scene: the engine's frame has advanced the animators and laid
+// out the UI before it (see Engine.h), so drawing the same frame twice draws the same
+// picture.
 // Meshes are uploaded once and again only when their `revision` changes.
 //
 // What keeps a frame cheap (it must hold 60 frames per second even on Mesa's software
@@ -43,6 +34,7 @@ namespace engine {
 
 class Camera;
 class FontAtlas;
+class GlScenePass;
 class GlTextureCache;
 class GlUiPass;
 struct Image8;
@@ -63,8 +55,8 @@ public:
     Options options;
 
     // Draws one frame into the window's drawable of dw x dh pixels, inside the box x, y,
-    // w, h (from the top-left) and black around it; `dt` advances the animators.
-    void RenderFrame(int dw, int dh, int x, int y, int w, int h, float dt);
+    // w, h (from the top-left) and black around it.
+    void RenderFrame(int dw, int dh, int x, int y, int w, int h);
     // The scene as it stands, drawn off screen at the size of the last frame's box, top
     // row first. False before the first frame.
     bool ReadPixels(Image8* out);
@@ -88,19 +80,33 @@ private:
     bool Init(std::string* error);
     // Draws the scene into the bound framebuffer's box at vx, vy (from the bottom-left);
     // floor shadows need the framebuffer to have a stencil buffer.
-    void Draw(int vx, int vy, int width, int height, float dt, bool stencil);
+    void Draw(int vx, int vy, int width, int height, bool stencil);
+    // Makes the off-screen picture w x h pixels, with depth and stencil.
+    void EnsureTarget(int w, int h);
     // Draws what every active camera with a target texture sees into its texture
     // (GlRenderTargets.cpp). Leaves no framebuffer bound.
     void DrawCameraTargets();
     struct Targets;
     std::unique_ptr<Targets> targets_;
     Camera* camera_ = nullptr;  // while drawing a target: the camera to draw from
-    struct Impl;
-    std::unique_ptr<Impl> impl_;
+    float clearAlpha_ = 1;      // 0 while drawing a transparent picture
+
     std::unique_ptr<GlTextureCache> textures_;
+    std::unique_ptr<GlScenePass> scene_;
     std::unique_ptr<FontAtlas> fonts_;
     std::unique_ptr<GlUiPass> ui_;
     Stats stats_;
+    unsigned long long frame_ = 0;
+
+    // The last frame's box in the window, and whether a frame has been drawn.
+    int width_ = 0, height_ = 0;
+    bool drawn_ = false;
+    // Floor shadows keep count in the stencil buffer: receivers mark their pixels and a
+    // pixel is shaded once however many casters cover it. Without one, no shadows.
+    bool windowStencil_ = false;
+    // The off-screen picture that screenshots are drawn into.
+    unsigned fbo_ = 0, colorTex_ = 0, depthRb_ = 0;
+    int targetWidth_ = 0, targetHeight_ = 0;
 };
 
 }  // namespace engine

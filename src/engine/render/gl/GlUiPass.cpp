@@ -11,6 +11,8 @@
 #include "engine/render/gl/FontAtlas.h"
 #include "engine/core/GameObject.h"
 #include "engine/render/gl/GlProgram.h"
+#include "engine/render/gl/GlShaders.h"
+#include "engine/render/gl/GlVertex.h"
 #include "engine/render/gl/GlTextureCache.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Image.h"
@@ -23,32 +25,6 @@
 namespace engine {
 
 namespace {
-
-const char* kUiVS = R"(#version 330 core
-layout(location = 0) in vec3 aPos;
-layout(location = 1) in vec2 aUv;
-layout(location = 2) in vec4 aColor;
-uniform mat4 uMVP;
-out vec2 vUv;
-out vec4 vColor;
-void main() {
-    vUv = aUv;
-    vColor = aColor;
-    gl_Position = uMVP * vec4(aPos, 1.0);
-}
-)";
-
-const char* kUiFS = R"(#version 330 core
-in vec2 vUv;
-in vec4 vColor;
-uniform sampler2D uTex;
-uniform int uMode;
-out vec4 fragColor;
-void main() {
-    vec4 t = texture(uTex, vUv);
-    fragColor = uMode == 1 ? vec4(vColor.rgb, vColor.a * t.r) : vColor * t;
-}
-)";
 
 constexpr int kModeRgba = 0;
 constexpr int kModeAlpha = 1;
@@ -74,7 +50,7 @@ GlUiPass::~GlUiPass() {
 
 bool GlUiPass::Init(std::string* error) {
     program_ = new GlProgram();
-    if (!program_->Build(kUiVS, kUiFS, error)) return false;
+    if (!program_->Build(glsl::kUiVertex, glsl::kUiFragment, error)) return false;
     program_->Use();
     program_->Set("uTex", 0);
     glGenVertexArrays(1, &vao_);
@@ -103,13 +79,7 @@ int GlUiPass::RasterSize(int fontSize, float scale) {
 
 void GlUiPass::Flush() {
     if (batch_.empty()) return;
-    glBindBuffer(GL_ARRAY_BUFFER, vbo_);
-    const size_t bytes = batch_.size() * sizeof(Vertex);
-    if (bytes > capacity_) {
-        capacity_ = std::max(bytes, capacity_ * 2);
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(capacity_), nullptr, GL_STREAM_DRAW);
-    }
-    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), batch_.data());
+    gl::WriteStreamBuffer(vbo_, capacity_, batch_.data(), batch_.size() * sizeof(Vertex));
     glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(batch_.size()));
     ++drawCalls_;
     batch_.clear();
@@ -254,8 +224,7 @@ void GlUiPass::Draw(int width, int height, const glm::mat4* viewProj) {
                 // Radial: from the origin's direction round by f of a full turn. The
                 // square's corners lie at 45 + 90k degrees; between them its edge is
                 // straight, so the corners and the two ends are all the fan needs.
-                static constexpr float kStart[4] = {-90, 0, 90, 180};
-                const float start = kStart[std::clamp(img->fillOrigin, 0, 3)];
+                const float start = Image::RadialStartDegrees(img->fillOrigin);
                 const float sweep = f * 360.0f * (img->fillClockwise ? -1.0f : 1.0f);
                 std::vector<Vector2> pts{SquareEdge(start)};
                 const float lo = std::min(start, start + sweep), hi = std::max(start, start + sweep);

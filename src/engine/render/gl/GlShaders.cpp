@@ -1,0 +1,111 @@
+#include "engine/render/gl/GlShaders.h"
+
+namespace engine::glsl {
+
+// Lighting is worked out per vertex (Lambert, ambient and a soft highlight): the
+// models are low-poly and lit by one distant light, so it looks the same, and it keeps
+// the per-pixel work down to one interpolated colour (and the texture, if any), which is
+// what a software renderer can afford over the whole screen.
+const char* const kLitVertex = R"(#version 330 core
+layout(location = 0) in vec3 aPos;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec4 aColor;
+layout(location = 3) in vec2 aUv;
+// Per instance: where the mesh stands and its material colour. Lines and particles
+// come with world positions and leave these arrays off (identity, white).
+layout(location = 4) in mat4 iModel;
+layout(location = 8) in mat3 iNormal;
+layout(location = 11) in vec4 iColor;
+uniform mat4 uViewProj;
+uniform vec3 uLightDir;
+uniform vec3 uLightColor;
+uniform vec3 uAmbient;
+uniform vec3 uCamPos;
+uniform float uGloss;
+uniform int uUnlit;
+out vec4 vColor;
+out vec2 vUv;
+void main() {
+    vec4 w = iModel * vec4(aPos, 1.0);
+    vec4 base = aColor * iColor;
+    vUv = aUv;
+    gl_Position = uViewProj * w;
+    if (uUnlit == 1) {
+        vColor = base;
+        return;
+    }
+    vec3 n = normalize(iNormal * aNormal);
+    vec3 l = -uLightDir;
+    float ndl = max(dot(n, l), 0.0);
+    vec3 h = normalize(normalize(uCamPos - w.xyz) + l);
+    float shine = pow(max(dot(n, h), 0.0), 8.0 + 56.0 * uGloss) * uGloss * 0.6 * step(0.0001, ndl);
+    vColor = vec4(base.rgb * (uAmbient + uLightColor * ndl) + uLightColor * shine, base.a);
+}
+)";
+
+// Software renderers pay for both sides of a branch, so the plain variant holds no
+// texture lookup.
+const char* const kLitFragment = R"(
+in vec4 vColor;
+in vec2 vUv;
+uniform sampler2D uTex;
+out vec4 fragColor;
+void main() {
+#if TEXTURED
+    fragColor = vColor * texture(uTex, vUv);
+#else
+    fragColor = vColor;
+#endif
+}
+)";
+
+// Each caster is flattened onto the floor plane along the light and multiplies what is
+// there by the shade. The floor is flat, so this is the exact shadow of a directional
+// light, and it costs only the shadow's own pixels.
+const char* const kShadowVertex = R"(#version 330 core
+layout(location = 0) in vec3 aPos;
+layout(location = 4) in mat4 iModel;
+uniform mat4 uViewProj;
+uniform vec3 uLightDir;  // pointing down
+uniform float uPlane;
+void main() {
+    vec4 w = iModel * vec4(aPos, 1.0);
+    // Points under the floor stay where they are, flattened.
+    vec3 p = w.xyz + uLightDir * (max(w.y - uPlane, 0.0) / -uLightDir.y);
+    gl_Position = uViewProj * vec4(p.x, uPlane, p.z, 1.0);
+}
+)";
+
+const char* const kShadowFragment = R"(#version 330 core
+uniform float uShade;
+out vec4 fragColor;
+void main() { fragColor = vec4(uShade, uShade, uShade, 1.0); }
+)";
+
+const char* const kUiVertex = R"(#version 330 core
+layout(location = 0) in vec3 aPos;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColor;
+uniform mat4 uMVP;
+out vec2 vUv;
+out vec4 vColor;
+void main() {
+    vUv = aUv;
+    vColor = aColor;
+    gl_Position = uMVP * vec4(aPos, 1.0);
+}
+)";
+
+const char* const kUiFragment = R"(#version 330 core
+in vec2 vUv;
+in vec4 vColor;
+uniform sampler2D uTex;
+uniform int uMode;
+out vec4 fragColor;
+void main() {
+    vec4 t = texture(uTex, vUv);
+    fragColor = uMode == 1 ? vec4(vColor.rgb, vColor.a * t.r) : vColor * t;
+}
+)";
+
+}  // namespace engine::glsl

@@ -1,0 +1,21 @@
+#pragma once
+// The GLSL sources of the GL renderer's programs (OpenGL 3.3 core).
+namespace engine::glsl {
+
+// The lit program of meshes, lines, blob shadows and particles: per-vertex colour x
+// the instance's material colour, lit per vertex. Attributes 0-3 are the vertex
+// (position, normal, colour, uv), 4-11 the instance (placement, normal matrix, colour).
+extern const char* const kLitVertex;
+// Its fragment half, without the #version line: the renderer builds it twice, after
+// "#define TEXTURED 0" and after "#define TEXTURED 1".
+extern const char* const kLitFragment;
+
+// Floor shadows: casters flattened onto the floor along the light, in one shade.
+extern const char* const kShadowVertex;
+extern const char* const kShadowFragment;
+
+// The UI: textured, tinted quads; uMode 1 reads the texture as glyph coverage.
+extern const char* const kUiVertex;
+extern const char* const kUiFragment;
+
+}  // namespace engine::glsl
