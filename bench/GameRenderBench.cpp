@@ -1,6 +1,6 @@
 // Frame time of the real game scene in a 540 x 960 window during a match with 200 units
 // (100 a side) running and pushing: everything a player's frame holds, the game's own
-// logic included. Units lost in fights are replaced between timed frames, so every
+// logic, the screens and the host's banner strip included. Units lost in fights are replaced between timed frames, so every
 // timed frame has the full 200. Needs a display; under Xvfb with Mesa's software renderer:
 //
 //   LIBGL_ALWAYS_SOFTWARE=1 LP_NUM_THREADS=2 xvfb-run -a -s "-screen 0 1280x1024x24"
@@ -23,10 +23,13 @@
 #include "engine/core/ObjectPool.h"
 #include "engine/core/Random.h"
 #include "engine/core/SceneManager.h"
+#include "engine/platform/DesktopHost.h"
+#include "engine/platform/HostOverlay.h"
 #include "engine/platform/sdl/SdlPlatform.h"
 #include "game/core/GameManager.h"
 #include "game/data/OnceData.h"
 #include "game/scenes/Scenes.h"
+#include "game/ui/UIManager.h"
 #include "game/units/Enemy.h"
 #include "game/units/EnemyManager.h"
 
@@ -60,12 +63,17 @@ void RunGameFrames(benchmark::State& state, bool shadows, bool ui) {
     Random::Seed(5);
     Engine::Reset();
     Engine::Get().SetPlatform(platform.get());
+    // The window's host: the main menu's banner strip stays up through the match, as on
+    // a phone.
+    DesktopHost host;
+    HostActivity::SetCurrent(&host);
     game::RegisterScenes();
     SceneManager::LoadSceneNow(game::kGameScene);
     game::GameManager* gm = game::GameManager::Instance;
     gm->P_My.mNumber = 0;
     gm->StartEnemy(true);
-    gm->OnGameCamera(true);
+    // Into the match the way the start button goes, through the screen switcher.
+    game::UIManager::Instance->SetMenuIndex(game::UIManager::EnumMenu::Ready);
     gm->isPause = false;
     // Rows of units behind each side's half of the wall, facing it.
     game::EnemyManager* roster = game::EnemyManager::Instance;
@@ -97,8 +105,10 @@ void RunGameFrames(benchmark::State& state, bool shadows, bool ui) {
     state.counters["draw_calls"] = platform->renderer().stats().drawCalls;
     state.counters["triangles"] = platform->renderer().stats().triangles;
     if (const char* shot = std::getenv("QUILLMAR_BENCH_SHOT")) platform->SaveScreenshot(shot);
+    state.counters["banner"] = host.overlay()->bannerShown();
     Engine::Reset();
     Engine::Get().SetPlatform(nullptr);
+    HostActivity::SetCurrent(nullptr);
     game::OnceData::SetStore(nullptr);
     std::filesystem::remove_all(dir);
     if (ms.empty()) return;

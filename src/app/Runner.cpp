@@ -89,7 +89,12 @@ int Run(const RunOptions& opt) {
             game::TorvelAdsManager::Instance();
             host->SendCallback("SendChannelInfo", opt.hostChannel);
         }
-        if (opt.autoplay) pilot = game::AutoPilot::Install(opt.matches.value_or(1), opt.matches.has_value());
+        // A person plays through the screens; autoplay presses their buttons. With a host
+        // that rewards videos, autoplay takes triple gold after every win.
+        if (opt.autoplay) {
+            pilot = game::AutoPilot::Install(opt.matches.value_or(1), opt.matches.has_value());
+            pilot->SetTripleGold(opt.hostVideo == "reward");
+        }
 
         auto* headlessPlatform = dynamic_cast<engine::HeadlessPlatform*>(platform.get());
         double last = platform->Now();

@@ -1,5 +1,6 @@
 // The program as a user runs it: options, exit codes and the autoplay report.
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 #include <stdlib.h>
 #include <sys/wait.h>
 
@@ -9,6 +10,10 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+
+#include "game/data/ReqData.h"
+
+using game::ReqData;
 
 namespace {
 
@@ -72,7 +77,7 @@ TEST_F(ProgramTest, WithoutADisplayItSaysSoOnceAndRunsHeadless) {
 }
 
 TEST_F(ProgramTest, BadOptionsGetUsageAndCodeTwo) {
-    for (const char* args : {"--bogus", "--frames abc", "--matches 0"}) {
+    for (const char* args : {"--bogus", "--frames abc", "--matches 0", "--host-video maybe"}) {
         const Outcome o = RunProgram(args);
         EXPECT_EQ(o.code, 2) << args;
         EXPECT_NE(o.out.find("Usage"), std::string::npos) << args;
@@ -101,10 +106,100 @@ TEST_F(ProgramTest, SeveralMatchesEndWithASummary) {
     const std::string lines = JsonLines(o.out);
     EXPECT_EQ(std::count(lines.begin(), lines.end(), '\n'), 4) << o.out;
     EXPECT_NE(lines.find("\"summary\":true"), std::string::npos);
-    // Each finished match counted on the record, as the result screen would.
+    // Each match counted on the record by its result screen, the last one too.
     std::ifstream rec(dir / "QuillmarSave");
     std::string text((std::istreambuf_iterator<char>(rec)), std::istreambuf_iterator<char>());
-    EXPECT_NE(text.find("\"Level\":5"), std::string::npos) << text;
+    EXPECT_NE(text.find("\"Level\":6"), std::string::npos) << text;
+}
+
+// Seven matches from a fresh save: two result screens in every match close the banner,
+// every third result screen also asks for an interstitial and closes it once more.
+TEST_F(ProgramTest, AutoplayCountsTheHostCallsOfEachMatch) {
+    const auto count = [](const std::string& out, const std::string& line) {
+        int n = 0;
+        for (size_t at = out.find(line); at != std::string::npos; at = out.find(line, at + 1))
+            n += at + line.size() == out.size() || out[at + line.size()] == '\n';
+        return n;
+    };
+    std::string first;
+    for (const char* run : {"a", "b"}) {
+        const Outcome o = RunProgram("--headless --autoplay --matches 7 --seed 2 --save-dir " + (dir / run).string());
+        ASSERT_EQ(o.code, 0) << o.out;
+        EXPECT_EQ(count(o.out, "ChaPingId..........."), 2);
+        EXPECT_EQ(count(o.out, "VisableBanner...........0"), 16);
+        std::istringstream in(JsonLines(o.out));
+        std::string line;
+        int matches = 0, banners = 0, interstitials = 0;
+        while (std::getline(in, line)) {
+            if (line.find("\"summary\"") != std::string::npos) continue;
+            ++matches;
+            const auto number = [&](const std::string& key) {
+                const size_t at = line.find("\"" + key + "\":");
+                return at == std::string::npos ? 0 : std::stoi(line.substr(at + key.size() + 3));
+            };
+            ASSERT_NE(line.find("\"host\":{"), std::string::npos) << line;
+            banners += number("VisableBanner");
+            interstitials += number("ShowChaPing");
+            EXPECT_EQ(number("ShowChaPing"), matches % 3 == 0 ? 1 : 0) << line;
+        }
+        EXPECT_EQ(matches, 7);
+        EXPECT_EQ(banners, 16);
+        EXPECT_EQ(interstitials, 2);
+        if (first.empty())
+            first = JsonLines(o.out);
+        else
+            EXPECT_EQ(JsonLines(o.out), first);
+    }
+}
+
+// Six cycles from a fresh save through the real screens: the save holds exactly what
+// the lines say was won and spent, and the same seed plays the same cycles.
+TEST_F(ProgramTest, AutoplayFromAFreshSaveAddsUpToTheSave) {
+    std::string first;
+    for (const char* run : {"a", "b"}) {
+        const auto save = dir / run;
+        const Outcome o = RunProgram("--headless --autoplay --matches 6 --seed 4 --quiet --save-dir " + save.string());
+        ASSERT_EQ(o.code, 0) << o.out;
+        std::istringstream in(JsonLines(o.out));
+        std::string line;
+        int lines = 0, gold = 0, tutorials = 0;
+        double trophies = 0;
+        bool summary = false;
+        while (std::getline(in, line)) {
+            const auto j = nlohmann::json::parse(line);
+            if (j.contains("summary")) {
+                summary = true;
+                continue;
+            }
+            ++lines;
+            // The autoplay buys skins on the menu before a match when the gold covers one.
+            gold += j["goldChange"].get<int>() - j["shopSpent"].get<int>();
+            trophies += j["trophyChange"].get<double>();
+            tutorials += j["tutorial"].get<bool>();
+            EXPECT_EQ(j["Level"].get<int>(), lines);
+            EXPECT_EQ(j["gold"].get<int>(), gold);
+            EXPECT_TRUE(j.contains("opponentTrophies"));
+            EXPECT_TRUE(j["host"].is_object());
+        }
+        EXPECT_EQ(lines, 6);
+        EXPECT_TRUE(summary);
+        EXPECT_EQ(tutorials, 3);
+        std::ifstream rec(save / "QuillmarSave");
+        const ReqData r = ReqData::FromJson(std::string((std::istreambuf_iterator<char>(rec)), std::istreambuf_iterator<char>()));
+        EXPECT_EQ(r.mGold, gold);
+        EXPECT_EQ(r.mTrophy, trophies);
+        EXPECT_EQ(r.Level, 6);
+        if (first.empty()) first = JsonLines(o.out);
+        else EXPECT_EQ(JsonLines(o.out), first);
+    }
+}
+
+TEST_F(ProgramTest, TheHostsChannelReachesTheBridgeOnce) {
+    const Outcome o = RunProgram("--headless --seconds 1 --host-channel store-7 --save-dir " + dir.string());
+    EXPECT_EQ(o.code, 0) << o.out;
+    const size_t at = o.out.find("channel store-7");
+    EXPECT_NE(at, std::string::npos) << o.out;
+    EXPECT_EQ(o.out.find("channel store-7", at + 1), std::string::npos);
 }
 
 TEST_F(ProgramTest, BrokenTableStopsStartUpNamingItAndKeepsTheSave) {

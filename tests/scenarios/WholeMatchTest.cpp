@@ -16,29 +16,36 @@ class WholeMatchTest : public SceneFixture {};
 TEST_F(WholeMatchTest, AutoplayedMatchEndsAtAnEndLineWithTheWinnersCelebrating) {
     LoadScene(3, 0, 7);
     AutoPilot* pilot = AutoPilot::Install(1, false);
+    // The field as it stands when the match is decided (the result screen later reloads
+    // the scene).
+    float wallZ = 0;
+    int outcome = 0, celebrating = 0, others = 0;
     int steps = 0;
     while (!pilot->finished() && steps < 50 * 60 * 10) {
         Step();
         ++steps;
+        CenterWall* wall = CenterWall::Instance;
+        if (outcome != 0 || !wall || wall->outcome() == 0) continue;
+        outcome = wall->outcome();
+        wallZ = wall->transform()->position().z;
+        const auto& winners = outcome > 0 ? EnemyManager::Instance->MyEnemyList : EnemyManager::Instance->ThenEnemyList;
+        for (Enemy* e : winners) {
+            if (e->mActionState == Enemy::EnumAction::Win) ++celebrating;
+            // Units that were still waiting keep their Idle state; everyone else celebrates.
+            else if (e->mActionState != Enemy::EnumAction::Idle) ++others;
+        }
     }
     ASSERT_TRUE(pilot->finished()) << "no result after 10 minutes of play";
     ASSERT_EQ(pilot->results().size(), 1u);
     const auto& r = pilot->results()[0];
+    EXPECT_EQ(r.outcome, outcome);
     EXPECT_NE(r.outcome, 0);
     EXPECT_GT(r.diceMy, 0);
     EXPECT_GT(r.unitsMy, 0);
-    CenterWall* wall = CenterWall::Instance;
-    ASSERT_NE(wall, nullptr);
-    EXPECT_NEAR(std::fabs(wall->transform()->position().z), gm->MAP_HIGHT - 1, 0.1f);
-    EXPECT_EQ(wall->outcome() > 0, wall->transform()->position().z > 0);
-    const auto& winners = wall->outcome() > 0 ? EnemyManager::Instance->MyEnemyList : EnemyManager::Instance->ThenEnemyList;
-    int celebrating = 0;
-    for (Enemy* e : winners) {
-        if (e->mActionState == Enemy::EnumAction::Win) ++celebrating;
-        // Units that were still waiting keep their Idle state; everyone else celebrates.
-        EXPECT_TRUE(e->mActionState == Enemy::EnumAction::Win || e->mActionState == Enemy::EnumAction::Idle);
-    }
+    EXPECT_NEAR(std::fabs(wallZ), GameManager::Instance->MAP_HIGHT - 1, 0.1f);
+    EXPECT_EQ(outcome > 0, wallZ > 0);
     EXPECT_GT(celebrating, 0);
+    EXPECT_EQ(others, 0);
 }
 
 TEST_F(WholeMatchTest, StartupSceneLoadsTheGameSceneOnTheFirstFramePastTwoSeconds) {

@@ -337,3 +337,16 @@ struct RankRegistrars {
 
 }  // namespace
 }  // namespace pictures
+
+namespace pictures {
+namespace {
+using namespace colours;
+// Share: three linked dots.
+Registrar kIconShare("Quillmar/Image/icon_share", 128, 128, [](Canvas& c) {
+    const Sdf links = Union(Capsule({36, 64}, {92, 32}, 7), Capsule({36, 64}, {92, 96}, 7));
+    const Sdf dots = Union(Circle(36, 64, 18), Union(Circle(92, 32, 18), Circle(92, 96, 18)));
+    c.Fill(Grow(Union(links, dots), 6), kOutline);
+    c.Fill(Union(links, dots), kWhite);
+});
+}  // namespace
+}  // namespace pictures

@@ -12,8 +12,12 @@
 #include "engine/ui/RectTransform.h"
 #include "game/core/CenterWall.h"
 #include "game/core/GameManager.h"
+#include "game/data/OnceData.h"
 #include "game/dice/DicePlayer.h"
+#include "game/ui/UIGameOver.h"
+#include "game/ui/UIGameStart.h"
 #include "game/ui/UIManager.h"
+#include "game/ui/UIReady.h"
 #include "game/units/Enemy.h"
 #include "game/units/EnemyManager.h"
 
@@ -24,19 +28,12 @@ namespace {
 const Vector2 kPressAt{540, 420};
 constexpr float kPixelsPerUnit = 25;
 constexpr int kDragSteps = 4;
-// A person looks at a screen for a moment before pressing on it.
-constexpr float kPressDelay = 0.5f;
+// A person looks at a screen for a moment before pressing.
+constexpr float kLookTime = 0.6f;
 
-GameObject* FindChild(GameObject* g, const char* name) {
-    if (!g) return nullptr;
-    for (int i = 0; i < g->transform()->childCount(); ++i) {
-        GameObject* c = g->transform()->GetChild(i)->gameObject();
-        if (c->name() == name) return c;
-        if (GameObject* found = FindChild(c, name)) return found;
-    }
-    return nullptr;
-}
+bool Usable(const Button* b) { return b && b->IsInteractable() && b->gameObject()->activeInHierarchy(); }
 
+// Host calls by name made between two counts.
 std::map<std::string, int> Since(const std::map<std::string, int>& now, const std::map<std::string, int>& before) {
     std::map<std::string, int> out;
     for (const auto& [name, n] : now) {
@@ -54,76 +51,20 @@ AutoPilot* AutoPilot::Install(int matches, bool printSummary) {
     auto* p = g->AddComponent<AutoPilot>();
     p->matches_ = std::max(1, matches);
     p->printSummary_ = printSummary;
-    p->hostSeen_ = HostActivity::Current()->callCounts();
     return p;
 }
 
-void AutoPilot::FixedUpdate() {
-    if (finished_) return;
-    GameManager* gm = GameManager::Instance;
-    UIManager* ui = UIManager::Instance;
-    if (!gm || !ui) return;
-    const float now = Time::time();
-    if (scene_.get() != gm) {
-        scene_ = gm;
-        playing_ = false;
-        reported_ = false;
-        gesture_.clear();
-        nextPressAt_ = now + kPressDelay;
-        shopper_.NewMenu();
-    }
-    if (gestureStep_ < gesture_.size()) {
-        SendGesture();
-        return;
-    }
-    switch (ui->mMenuIndex) {
-        case UIManager::EnumMenu::Start:
-            if (now < nextPressAt_ || shopper_.Step()) break;
-            Press(ui->menuStar, "BtnStart");
-            break;
-        case UIManager::EnumMenu::Ready: {
-            if (gm->isPause) break;  // still pairing, or the wall has reached an end
-            if (!playing_) {
-                playing_ = true;
-                matchStart_ = now;
-                nextThrowAt_ = now;
-            }
-            CenterWall* wall = CenterWall::Instance;
-            if (wall && wall->outcome() != 0) break;
-            matchEnd_ = now;
-            DriveFinger(gm);
-            break;
-        }
-        case UIManager::EnumMenu::Win:
-        case UIManager::EnumMenu::Failed:
-            if (!reported_) {
-                reported_ = true;
-                Report(gm, ui->mMenuIndex == UIManager::EnumMenu::Win ? 1 : -1);
-                nextPressAt_ = now + kPressDelay;
-                break;
-            }
-            if (!finished_) Press(ui->menuResult, "BtnContinue");
-            break;
-        default:
-            break;
-    }
-}
-
-// Taps a button of a panel: down and up on its middle, as a finger would.
-void AutoPilot::Press(GameObject* panel, const char* buttonName) {
-    if (!panel || !panel->activeInHierarchy() || Time::time() < nextPressAt_) return;
-    GameObject* g = FindChild(panel, buttonName);
-    auto* button = g ? g->GetComponent<Button>() : nullptr;
-    if (!button || !button->IsInteractable()) return;
-    const Vector2 at = RectTransform::Of(g)->ScreenRect().center();
+// A click: the finger goes down on the button's middle and comes up there next step.
+void AutoPilot::Press(Button* button) {
+    const Rect r = button->gameObject()->GetComponent<RectTransform>()->ScreenRect();
+    const Vector2 at(r.x + r.width / 2, r.y + r.height / 2);
     gesture_ = {at, at};
     gestureStep_ = 0;
-    SendGesture();
-    // Pressed again a while later should this press not have taken.
-    nextPressAt_ = Time::time() + 1.0f;
 }
 
-void AutoPilot::SendGesture() {
+// Sends the next pointer event of the gesture in progress; false when there is none.
+bool AutoPilot::Pressing() {
+    if (gestureStep_ >= gesture_.size()) return false;
     PointerEvent e;
     e.position = gesture_[gestureStep_];
     e.type = gestureStep_ == 0                      ? PointerEvent::Type::Down
@@ -131,6 +72,100 @@ void AutoPilot::SendGesture() {
                                                    : PointerEvent::Type::Move;
     Input::QueuePointer(e);
     ++gestureStep_;
+    return true;
+}
+
+void AutoPilot::FixedUpdate() {
+    if (finished_) return;
+    GameManager* gm = GameManager::Instance;
+    if (!gm) return;
+    const float now = Time::time();
+    // The last coin has saved the result and asked for the menu again. The host calls of
+    // this cycle end with the last step of its scene: the new menu's belong to the next.
+    if (phase_ == Phase::Reloading && UIGameOver::resultsDone() > resultsSeen_) {
+        Report();
+        phase_ = Phase::Reloaded;
+        if (finished_) return;
+    }
+    hostEnd_ = HostActivity::Current()->callCounts();
+    if (scene_.get() != gm) {
+        // A freshly loaded game scene: the main menu is up.
+        scene_ = gm;
+        phase_ = Phase::Menu;
+        phaseSince_ = now;
+        gesture_.clear();
+        gestureStep_ = 0;
+        tripleAsked_ = false;
+        shopper_.NewMenu();
+    }
+    if (Pressing()) return;
+    UIManager* screens = UIManager::Instance;
+    switch (phase_) {
+        case Phase::Menu: {
+            UIGameStart* menu = UIGameStart::Instance;
+            if (!screens || screens->mMenuIndex != UIManager::EnumMenu::Start || !menu || now - phaseSince_ < kLookTime)
+                break;
+            if (!Usable(menu->_ButtonStart) || shopper_.Step()) break;
+            const ReqData& save = OnceData::Instance()->_SaveData;
+            trophiesBefore_ = save.mTrophy;
+            goldBefore_ = save.mGold;
+            resultsSeen_ = UIGameOver::resultsDone();
+            Press(menu->_ButtonStart);
+            phase_ = Phase::Pairing;
+            phaseSince_ = now;
+            break;
+        }
+        case Phase::Pairing:
+            if (gm->isPause) break;
+            matchStart_ = now;
+            nextThrowAt_ = now;
+            pending_ = Result();
+            pending_.tutorial = gm->mHelp > 0;
+            pending_.opponentTrophies = gm->P_Then.mTrophy;
+            phase_ = Phase::Playing;
+            break;
+        case Phase::Playing: {
+            CenterWall* wall = CenterWall::Instance;
+            if (wall && wall->outcome() != 0) {
+                matchEnd_ = now;
+                phase_ = Phase::Result;
+                phaseSince_ = now;
+                break;
+            }
+            if (gm->mHelp > 0) {
+                // The lesson runs until its close button is pressed.
+                UIReady* ready = UIReady::Instance;
+                if (ready && Usable(ready->_HelpCloseButton)) Press(ready->_HelpCloseButton);
+                break;
+            }
+            DriveFinger(gm);
+            break;
+        }
+        case Phase::Result: {
+            UIGameOver* over = UIGameOver::Instance;
+            if (!over || !over->countSaved() || over->reloadRequested() || now - phaseSince_ < kLookTime) break;
+            if (pending_.outcome == 0) Record(gm, wallOutcome());
+            if (tripleGold_ && pending_.outcome > 0 && !tripleAsked_ && Usable(over->BtnContinueX3)) {
+                tripleAsked_ = true;
+                Press(over->BtnContinueX3);
+                phaseSince_ = now;
+                break;
+            }
+            // With a rewarding host the coins are flying by now; a silent one never pays,
+            // so continue once a moment has passed either way.
+            if (over->coinsInFlight() > 0) {
+                phase_ = Phase::Reloading;
+                break;
+            }
+            if (Usable(over->BtnContinue)) {
+                Press(over->BtnContinue);
+                phase_ = Phase::Reloading;
+            }
+            break;
+        }
+        case Phase::Reloading:
+        case Phase::Reloaded: break;
+    }
 }
 
 Vector3 AutoPilot::ChooseTarget(GameManager* gm) const {
@@ -155,7 +190,9 @@ Vector3 AutoPilot::ChooseTarget(GameManager* gm) const {
 
 void AutoPilot::DriveFinger(GameManager* gm) {
     DicePlayer* die = gm->P_My._Dice;
-    if (!die || die->mState != DicePlayer::EnumDiceState::Wait || Time::time() < nextThrowAt_) return;
+    // A die the assist player was aiming when the lesson closed stays armed: take it too.
+    const bool ready = die && (die->mState == DicePlayer::EnumDiceState::Wait || die->mState == DicePlayer::EnumDiceState::Aim);
+    if (!ready || Time::time() < nextThrowAt_) return;
     const Vector3 start = die->transform()->position();
     const Vector3 target = ChooseTarget(gm);
     const Vector2 end = kPressAt + Vector2(target.x - start.x, target.z - start.z) * kPixelsPerUnit;
@@ -165,9 +202,60 @@ void AutoPilot::DriveFinger(GameManager* gm) {
         gesture_.push_back(kPressAt + (end - kPressAt) * (static_cast<float>(i) / kDragSteps));
     gesture_.push_back(end);
     gestureStep_ = 0;
-    SendGesture();
     // A person takes a moment between throws.
     nextThrowAt_ = Time::time() + Random::Range(0.3f, 0.9f);
+}
+
+int AutoPilot::wallOutcome() { return CenterWall::Instance ? CenterWall::Instance->outcome() : 0; }
+
+// What the match did; the save's side is filled in once the result has been stored.
+void AutoPilot::Record(GameManager* gm, int outcome) {
+    pending_.outcome = outcome;
+    pending_.seconds = (outcome != 0 ? matchEnd_ : Time::time()) - matchStart_;
+    pending_.diceMy = gm->statsMy.diceThrown;
+    pending_.diceThen = gm->statsThen.diceThrown;
+    pending_.unitsMy = gm->statsMy.unitsReleased;
+    pending_.unitsThen = gm->statsThen.unitsReleased;
+    pending_.skin = gm->P_My.mEnemyID;
+    pending_.shopSpent = shopper_.spent();
+}
+
+std::map<std::string, int> AutoPilot::HostCallsSinceMark() {
+    std::map<std::string, int> out = Since(hostEnd_, hostMark_);
+    hostMark_ = hostEnd_;
+    return out;
+}
+
+void AutoPilot::Report() {
+    const ReqData& save = OnceData::Instance()->_SaveData;
+    Result r = pending_;
+    r.trophies = save.mTrophy;
+    r.gold = save.mGold;
+    r.trophyChange = save.mTrophy - trophiesBefore_;
+    r.goldChange = save.mGold - goldBefore_;
+    r.level = save.Level;
+    r.hostCalls = HostCallsSinceMark();
+    results_.push_back(r);
+    std::cout << ToJson(r, static_cast<int>(results_.size())) << std::endl;
+    if (static_cast<int>(results_.size()) < matches_ && r.outcome != 0) return;
+    finished_ = true;
+    if (!printSummary_) return;
+    int wins = 0, losses = 0;
+    double total = 0;
+    for (const Result& x : results_) {
+        wins += x.outcome > 0;
+        losses += x.outcome < 0;
+        total += x.seconds;
+    }
+    nlohmann::ordered_json j;
+    j["summary"] = true;
+    j["matches"] = results_.size();
+    j["wins"] = wins;
+    j["losses"] = losses;
+    j["meanSeconds"] = std::round(total / std::max<size_t>(1, results_.size()) * 100.0) / 100.0;
+    j["trophies"] = save.mTrophy;
+    j["gold"] = save.mGold;
+    std::cout << j.dump() << std::endl;
 }
 
 std::string AutoPilot::ToJson(const Result& r, int index) {
@@ -175,53 +263,29 @@ std::string AutoPilot::ToJson(const Result& r, int index) {
     j["match"] = index;
     j["outcome"] = r.outcome > 0 ? "win" : r.outcome < 0 ? "loss" : "unfinished";
     j["seconds"] = std::round(r.seconds * 100.0) / 100.0;
+    j["tutorial"] = r.tutorial;
     j["dice"] = {{"my", r.diceMy}, {"then", r.diceThen}};
     j["units"] = {{"my", r.unitsMy}, {"then", r.unitsThen}};
     j["skin"] = r.skin;
+    j["shopSpent"] = r.shopSpent;
+    j["opponentTrophies"] = r.opponentTrophies;
+    j["trophies"] = r.trophies;
+    j["trophyChange"] = r.trophyChange;
+    j["gold"] = r.gold;
+    j["goldChange"] = r.goldChange;
+    j["Level"] = r.level;
     nlohmann::ordered_json host = nlohmann::ordered_json::object();
-    for (const auto& [name, n] : r.host) host[name] = n;
+    for (const auto& [name, n] : r.hostCalls) host[name] = n;
     j["host"] = host;
     return j.dump();
 }
 
-void AutoPilot::Report(GameManager* gm, int outcome) {
-    Result r;
-    r.outcome = outcome;
-    r.seconds = playing_ ? (outcome != 0 ? matchEnd_ : Time::time()) - matchStart_ : 0.0f;
-    r.diceMy = gm->statsMy.diceThrown;
-    r.diceThen = gm->statsThen.diceThrown;
-    r.unitsMy = gm->statsMy.unitsReleased;
-    r.unitsThen = gm->statsThen.unitsReleased;
-    r.skin = gm->P_My.mEnemyID;
-    const auto& counts = HostActivity::Current()->callCounts();
-    r.host = Since(counts, hostSeen_);
-    hostSeen_ = counts;
-    results_.push_back(r);
-    std::cout << ToJson(r, static_cast<int>(results_.size())) << std::endl;
-
-    if (static_cast<int>(results_.size()) < matches_ && outcome != 0) return;  // on to the next match
-    finished_ = true;
-    if (printSummary_) {
-        int wins = 0, losses = 0;
-        double total = 0;
-        for (const Result& x : results_) {
-            wins += x.outcome > 0;
-            losses += x.outcome < 0;
-            total += x.seconds;
-        }
-        nlohmann::ordered_json j;
-        j["summary"] = true;
-        j["matches"] = results_.size();
-        j["wins"] = wins;
-        j["losses"] = losses;
-        j["meanSeconds"] = std::round(total / std::max<size_t>(1, results_.size()) * 100.0) / 100.0;
-        std::cout << j.dump() << std::endl;
-    }
-}
-
 void AutoPilot::ReportUnfinished() {
     if (finished_) return;
-    if (GameManager* gm = GameManager::Instance) Report(gm, 0);
+    hostEnd_ = HostActivity::Current()->callCounts();
+    if (GameManager* gm = GameManager::Instance; gm && pending_.outcome == 0) Record(gm, 0);
+    Report();
+    finished_ = true;
 }
 
 }  // namespace game

@@ -1,17 +1,23 @@
 #pragma once
-// Plays whole matches without a person, doing only what a player does: it presses the
-// screens' buttons (start on the main menu, continue on the result screen) and throws
-// the player's dice through the touch surface's pointer events, the way a finger would:
-// press, drag, lift. Once a match's result is on screen it prints one JSON line with the
-// match's numbers and the host calls made since the previous line; a run of several
-// matches continues from the result screen, and after the last result it ends with a
-// summary line.
+// Plays whole match cycles without a person, through the real screens: on the main menu
+// it presses start; in a tutorial match it waits for the lesson's close button and
+// presses it; it throws the player's dice through the touch surface the way a finger
+// would (press, drag, lift); on the result screen it presses triple gold first when the
+// host rewards videos (see SetTripleGold), then continue, and waits for the reload back
+// to the menu. Every press is a pointer press on the button's place on screen.
+//
+// After each cycle (once the save holds the result) it prints one JSON line; with
+// several matches it ends with a summary line.
 #include <map>
 #include <string>
 #include <vector>
 
 #include "game/Engine.h"
 #include "game/ai/AutoShopper.h"
+
+namespace engine {
+class Button;
+}
 
 namespace game {
 
@@ -22,6 +28,10 @@ public:
     // Creates the pilot on an object that survives scene loads.
     static AutoPilot* Install(int matches, bool printSummary);
 
+    // Whether to watch a rewarded video for triple gold on every result (a host that
+    // rewards videos pays for it; a silent one wastes a request).
+    void SetTripleGold(bool on) { tripleGold_ = on; }
+
     void FixedUpdate() override;
     bool finished() const { return finished_; }
     // Prints a line for a match cut short by --frames or --seconds.
@@ -31,35 +41,52 @@ public:
         int outcome = 0;  // 1 won, -1 lost, 0 unfinished
         float seconds = 0;
         int diceMy = 0, diceThen = 0, unitsMy = 0, unitsThen = 0;
-        int skin = 0;  // the skin in use when the match was played
-        std::map<std::string, int> host;  // host calls by name since the previous result
+        bool tutorial = false;
+        double trophies = 0, trophyChange = 0;  // the save after the result, and the change
+        int gold = 0, goldChange = 0;
+        int level = 0;
+        double opponentTrophies = 0;
+        int skin = 0;       // the skin in use when the match was played
+        int shopSpent = 0;  // gold spent in the shop on the menu before it
+        std::map<std::string, int> hostCalls;  // host calls by name during the cycle
     };
     const std::vector<Result>& results() const { return results_; }
 
 private:
-    void Press(GameObject* panel, const char* buttonName);
-    void SendGesture();
+    enum class Phase { Menu, Pairing, Playing, Result, Reloading, Reloaded };
+    void Press(Button* button);
+    bool Pressing();
     void DriveFinger(GameManager* gm);
     Vector3 ChooseTarget(GameManager* gm) const;
-    void Report(GameManager* gm, int outcome);
+    void Record(GameManager* gm, int outcome);
+    void Report();
+    static int wallOutcome();
     static std::string ToJson(const Result& r, int index);
+    std::map<std::string, int> HostCallsSinceMark();
 
     int matches_ = 1;
     bool printSummary_ = false;
+    bool tripleGold_ = false;
     bool finished_ = false;
+    Phase phase_ = Phase::Menu;
     Ref<GameManager> scene_;
-    bool playing_ = false;
-    bool reported_ = false;  // this scene's result is printed
+    float phaseSince_ = 0;
     float matchStart_ = 0;
     float matchEnd_ = 0;
     float nextThrowAt_ = 0;
-    float nextPressAt_ = 0;
+    bool tripleAsked_ = false;
+    AutoShopper shopper_;  // visits the skin shop on each main menu before the start
+    // What the cycle started from.
+    double trophiesBefore_ = 0;
+    int goldBefore_ = 0;
+    int resultsSeen_ = 0;
+    std::map<std::string, int> hostMark_;  // host calls before these belong to earlier cycles
+    std::map<std::string, int> hostEnd_;   // host calls up to the pilot's last step
+    Result pending_;
     // The gesture in progress: pointer positions still to send, one per step.
     std::vector<Vector2> gesture_;
     size_t gestureStep_ = 0;
-    std::map<std::string, int> hostSeen_;  // host call counts at the previous line
     std::vector<Result> results_;
-    AutoShopper shopper_;  // visits the skin shop on each main menu before the start
 };
 
 }  // namespace game

@@ -4,6 +4,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
 #include "game/data/OnceData.h"
+#include "game/ui/UIGameStart.h"
 #include "game/ui/UIManager.h"
 #include "game/ui/UIShop.h"
 
@@ -38,6 +39,7 @@ int AutoShopper::NextPurchase() {
 
 void AutoShopper::NewMenu() {
     phase_ = Phase::Idle;
+    spent_ = 0;
     taps_.clear();
     tapStep_ = 0;
 }
@@ -76,16 +78,24 @@ bool AutoShopper::Step() {
     switch (phase_) {
         case Phase::Idle:
             target_ = NextPurchase();
+            openedAt_ = now;
+            goldBefore_ = OnceData::Instance()->_SaveData.mGold;
             if (target_ < 0) {
                 phase_ = Phase::Done;
                 return false;
             }
-            // What the menu's shop button does.
-            panel->SetActive(true);
+            if (UIGameStart* menu = UIGameStart::Instance; menu && menu->_ButtonShop)
+                Tap(menu->_ButtonShop->gameObject());
+            else
+                panel->SetActive(true);  // what the menu's shop button does
             phase_ = Phase::Opening;
             return true;
         case Phase::Opening:
-            if (!panel->activeInHierarchy()) return true;
+            if (!panel->activeInHierarchy()) {
+                // The press did not take (the menu was still coming in): the pilot goes on.
+                if (now > openedAt_ + 3.0f) phase_ = Phase::Done;
+                return phase_ != Phase::Done;
+            }
             phase_ = Phase::Paging;
             return true;
         case Phase::Paging:
@@ -102,6 +112,7 @@ bool AutoShopper::Step() {
             return true;
         case Phase::Closing:
             if (!panel->activeInHierarchy()) {
+                spent_ = goldBefore_ - OnceData::Instance()->_SaveData.mGold;
                 phase_ = Phase::Done;
                 return false;
             }

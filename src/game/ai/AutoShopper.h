@@ -4,6 +4,7 @@
 // have unlocked and the player does not own yet, open the shop, turn to the page of the
 // cheapest such skin (the lowest skin id among equal prices, which the shop's order
 // makes the next one), tap its cell (buying it puts it in use), then close the shop.
+// The shop is opened with the menu's shop button.
 // Otherwise the shop stays shut. Every tap is a pointer press on the control, the way a
 // finger would, so the shop's own buttons and handlers do the work.
 #include <vector>
@@ -23,6 +24,8 @@ public:
 
     // The skin the policy buys with this save and these tables; -1: none.
     static int NextPurchase();
+    // Gold spent in the shop on this menu.
+    int spent() const { return spent_; }
 
 private:
     enum class Phase { Idle, Opening, Paging, Buying, Closing, Done };
@@ -32,6 +35,9 @@ private:
     Phase phase_ = Phase::Idle;
     int target_ = -1;
     float waitUntil_ = 0;
+    float openedAt_ = 0;
+    int goldBefore_ = 0;
+    int spent_ = 0;
     std::vector<Vector2> taps_;  // pointer down, then up
     size_t tapStep_ = 0;
 };

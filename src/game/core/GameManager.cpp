@@ -154,7 +154,7 @@ void GameManager::StartEnemy(bool _isInit) {
             if (auto* r = _MenuDiceObj->GetComponentInChildren<MeshRenderer>()) r->SetMaterial(GetPlayerMaterial(true));
             if (P_My.mNumber > 4 * MAP_EnemyMax) _MenuDiceObj->SetActive(false);
         }
-        // The main menu recolours its player icon here, once it is on screen.
+        if (UIGameStart::Instance) UIGameStart::Instance->SetColor();
         if (!roster) return;
         // Removal shortens the list during a pass: walk it again until it is empty.
         while (!roster->MyEnemyList.empty()) {

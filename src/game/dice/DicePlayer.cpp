@@ -15,6 +15,7 @@
 #include "game/field/DJManager.h"
 #include "game/platform/AudioManager.h"
 #include "game/platform/JniAndroid.h"
+#include "game/ui/UIReady.h"
 #include "game/units/Enemy.h"
 
 namespace game {
@@ -84,6 +85,7 @@ void DicePlayer::setInit(bool _isMy, const Vector3& _point) {
 
     const Vector3 at(_point.x, 1, _point.z);
     transform()->SetPositionAndRotation(at, IdentityRotation());
+    SetFaceTurn(Random::RangeExclusive(0, kFaceTurns));
     starPoint = at;
 
     SetVisibleLine(false);
@@ -198,6 +200,18 @@ void DicePlayer::DestroyPut() {
 Vector3 DicePlayer::GetBezierPoint(float t, const Vector3& start, const Vector3& center, const Vector3& end) {
     const float u = 1 - t;
     return u * u * start + 2 * t * u * center + t * t * end;
+}
+
+void DicePlayer::SetFaceTurn(int turn) {
+    // Six faces up, each at four quarter turns about the upright axis.
+    static const Vector3 kUp[6] = {{0, 0, 0}, {90, 0, 0}, {180, 0, 0}, {-90, 0, 0}, {0, 0, 90}, {0, 0, -90}};
+    turn = ((turn % kFaceTurns) + kFaceTurns) % kFaceTurns;
+    const Quaternion q = Euler(0, 90.0f * static_cast<float>(turn % 4), 0) * Euler(kUp[turn / 4].x, 0, kUp[turn / 4].z);
+    for (int i = 0; i < transform()->childCount(); ++i) {
+        Transform* c = transform()->GetChild(i);
+        const std::string& name = c->gameObject()->name();
+        if (name == "Faces" || name == "Model") c->SetLocalRotation(q);
+    }
 }
 
 int DicePlayer::GetNum() const {
@@ -376,7 +390,8 @@ void DicePlayer::StopStep() {
         if (gm->mHelp > 0) {
             unit->_HelpID = gm->GetHelpID();
             if (unit->_renderer) unit->_renderer->SetMaterial(gm->_HelpMaterial);
-            // The matching screen shows its "well done" hint here, once it is on screen.
+            // Every unit of a lesson's die marks the throw done (the screen acts on the first).
+            if (UIReady::Instance) UIReady::Instance->SetHelpState(UIReady::EnumHelpState::OverOnce, 0);
         }
     }
 
@@ -389,7 +404,7 @@ void DicePlayer::OnCollisionEnter(const Collision& collision) {
 
     if (other->CompareTag(scene::kTagGround) || other->CompareTag(scene::kTagWall)) {
         Play("DiceMove");
-        // The matching screen hides its pointing hand here, once it is on screen.
+        if (UIReady::Instance) UIReady::Instance->SetHelpState(UIReady::EnumHelpState::HideHead, 0);
         // Hiding the marker starts the settling.
         SetVisibleLine(false);
     }

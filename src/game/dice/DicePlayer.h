@@ -59,6 +59,12 @@ public:
 
     // Prepares a pooled die for its side: queued, at (_point.x, 1, _point.z), hidden.
     void setInit(bool _isMy, const Vector3& _point);
+    // Turns the faces (the model with its markers) into one of the cube's 24 positions
+    // (0: 1 up and 2 toward the player, as built). A die comes out of the pool in a
+    // random one: the throw's spin is mostly about the upright axis, so a die that always
+    // started with 1 up would mostly land with 1 up.
+    void SetFaceTurn(int turn);
+    static constexpr int kFaceTurns = 24;
     // Aims at a world point; ignored outside Wait and Aim and within downMoveLongMAX of
     // the die. The marker's z is kept inside the field's end lines.
     void SetKeyDown(const Vector3& _endPosition);

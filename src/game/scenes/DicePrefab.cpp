@@ -185,14 +185,16 @@ GameObject* BuildDice() {
     GameObject* g = GameObject::Create("DicePlayer");
     g->SetTag(scene::kTagPlayer);
 
-    auto* renderer = MeshRenderer::Add(g, DiceMesh(), Material::Create("Dice", Color::White()));
-
-    // The face markers sit on the faces; the highest one is the top face.
+    // The face markers sit on the faces; the highest one is the top face. The markers
+    // and the model turn together (DicePlayer::SetFaceTurn); the cube's collider looks
+    // the same either way.
     GameObject* faces = GameObject::Create("Faces", g);
     for (const Face& f : kFaces) {
         GameObject* marker = GameObject::Create(std::to_string(f.value), faces);
         marker->transform()->SetLocalPosition(f.normal * (kSize * 0.5f));
     }
+    GameObject* model = GameObject::Create("Model", g);
+    auto* renderer = MeshRenderer::Add(model, DiceMesh(), Material::Create("Dice", Color::White()));
 
     auto* body = g->AddComponent<Rigidbody>();
     body->SetMass(kMass);

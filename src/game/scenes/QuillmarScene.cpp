@@ -10,6 +10,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/core/SceneManager.h"
 #include "engine/ui/Text.h"
+#include "game/ai/HelpPlayer.h"
 #include "game/ai/RobotPlayer.h"
 #include "game/core/CenterWall.h"
 #include "game/core/GameManager.h"
@@ -271,15 +272,25 @@ void BuildQuillmarScene() {
     anchor->transform()->SetPosition(kPreviewAnchor);
     auto* stage = GameObject::Create("StarLandFloor");
     stage->SetTag(kTagGround);
-    stage->transform()->SetPosition(kPreviewAnchor + Vector3(0, -0.5f, 0));
-    stage->AddComponent<BoxCollider>()->SetSize(Vector3(14, 1, 14));
-    MeshRenderer::Add(stage, Mesh::Box(Vector3(14, 1, 14)), Material::Create("Stage", kGrassLight));
+    // The preview army stands one above its anchor, where deploying it onto the field
+    // (one lower, at the field's height) expects it.
+    stage->transform()->SetPosition(kPreviewAnchor + Vector3(0, kPreviewFloorHeight - 0.5f, 0));
+    stage->AddComponent<BoxCollider>()->SetSize(Vector3(60, 1, 60));
+    // Mown stripes, as on the field.
+    auto stageMesh = std::make_shared<Mesh>();
+    for (int i = 0; i < 20; ++i) {
+        auto stripe = Mesh::Box(Vector3(60, 1, 3));
+        stageMesh->Append(*stripe, glm::translate(glm::mat4(1), Vector3(0, 0, -30 + 1.5f + i * 3.0f)),
+                          i % 2 ? kGrassLight : kGrassDark);
+    }
+    stageMesh->RecalculateBounds();
+    MeshRenderer::Add(stage, stageMesh, Material::Create("Stage", Color::White()))->castShadows = false;
     auto* menuCam = GameObject::Create("MenuCamera");
     menuCam->transform()->SetPosition(kPreviewAnchor + kMenuCameraOffset);
     menuCam->transform()->SetRotation(Euler(kMenuCameraEuler));
     auto* camUI = menuCam->AddComponent<Camera>();
     camUI->background = kSky;
-    GameObject* menuDice = BuildDicePrefab()->Instantiate(kPreviewAnchor + Vector3(-4.5f, 0.6f, -6), Euler(20, 30, 0));
+    GameObject* menuDice = BuildDicePrefab()->Instantiate(kPreviewAnchor + Vector3(-4.5f, kPreviewFloorHeight + 0.6f, -6), Euler(20, 30, 0));
     if (auto* body = menuDice->GetComponent<Rigidbody>()) body->SetKinematic(true);
     if (auto* b = menuDice->GetComponent<Behaviour>()) b->SetEnabled(false);
     menuDice->SetName("MenuDice");
@@ -296,6 +307,7 @@ void BuildQuillmarScene() {
 
     GameObject::Create("DJManager")->AddComponent<DJManager>()->DJPrefab = BuildDJPrefab();
     GameObject::Create("RobotPlayer")->AddComponent<RobotPlayer>()->DiffAIList = kDiffAIList;
+    GameObject::Create("HelpPlayer")->AddComponent<HelpPlayer>();
 
     // The touch surface covers the screen under every panel.
     auto* ui = GameObject::Create("TouchCanvas");
@@ -305,6 +317,7 @@ void BuildQuillmarScene() {
     RectTransform::AddStretch(surface);
     surface->AddComponent<Image>()->color = Color(1, 1, 1, 0);
     surface->AddComponent<onTouch>();
+
 
     gm->cameraUI = camUI;
     gm->cameraGame = camGame;

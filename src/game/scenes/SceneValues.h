@@ -38,8 +38,9 @@ inline constexpr float kGameCameraFov = 55;
 
 // The menu's army preview stands away from the field on its own little stage.
 inline const Vector3 kPreviewAnchor{40, 0, 0};
-inline const Vector3 kMenuCameraOffset{0, 5.5f, -13.5f};
-inline const Vector3 kMenuCameraEuler{18, 0, 0};
+inline constexpr float kPreviewFloorHeight = 1.0f;  // the stage's top above the anchor
+inline const Vector3 kMenuCameraOffset{0, 7.5f, -15.0f};
+inline const Vector3 kMenuCameraEuler{27, 0, 0};
 
 // Unit speed of every unit (field units per second).
 inline constexpr float kSpeedMax = 3.0f;

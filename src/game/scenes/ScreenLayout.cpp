@@ -7,7 +7,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
-#include "game/scenes/StandInPanels.h"
+#include "game/scenes/ScreenPanels.h"
 #include "game/ui/TooltipUI.h"
 #include "game/ui/UIManager.h"
 #include "game/ui/VideoRecordBtn.h"
@@ -86,7 +86,11 @@ void BuildScreens(UIManager* switcher) {
     switcher->menuResult = Panel(canvasObj, "UIGameOver");
     switcher->menuShop = Panel(canvasObj, "UIShop");
     switcher->menuSetting = Panel(canvasObj, "UISetting");
-    BuildStandInPanels(switcher);
+    if (switcher->menuStar) BuildMenuStar(switcher->menuStar);
+    if (switcher->menuReady) BuildMenuReady(switcher->menuReady);
+    // The result screen shows the match display's bar holder under its banner.
+    Transform* holder = switcher->menuReady ? switcher->menuReady->transform()->Find("SliderTransform") : nullptr;
+    if (switcher->menuResult) BuildMenuResult(switcher->menuResult, holder ? holder->gameObject() : nullptr);
 
     BuildRecordButton();
     BuildToast();

@@ -1,13 +1,80 @@
 #pragma once
-// The main menu. For now it holds the trophy level, which the match set-up, the obstacle
-// layout and the opponent AI use to pick the stage row of the coming match.
+// The main menu, the panel the game scene opens with. It shows the gold, the trophies and
+// the trophy rank, sells the two upgrades (more starting units, stronger units) and the
+// one-match big-unit bonus, each after a rewarded video, starts a match, opens the shop
+// and the settings, and takes the player's name. Behind it the preview army stands.
+//
+// It also owns the trophy level: the stage row of the coming match, never the last row,
+// so the next rank (level + 1) is always in the table.
+#include <string>
+
+#include "game/Engine.h"
+
+namespace engine {
+class Button;
+class Image;
+class InputField;
+class Text;
+}  // namespace engine
+
 namespace game {
 
-class UIGameStart {
+class UIGameStart : public Behaviour {
 public:
-    // The highest stage row whose threshold the trophies reach, but never the last row,
-    // so the next rank (level + 1) is always in the table.
+    static UIGameStart* Instance;
+
+    InputField* _inputName = nullptr;
+    Image* myIcon = nullptr;
+    Button* _ButtonEnemyNum = nullptr;
+    Button* _ButtonEnemyPower = nullptr;
+    Button* _ButtonShop = nullptr;
+    Button* _ButtonBigEnemy = nullptr;
+    Button* _ButtonStart = nullptr;
+    Button* _ButtonSetting = nullptr;
+    Button* _ButtonMore = nullptr;
+    Text* goleText = nullptr;
+    Text* trophyText = nullptr;
+    Transform* _TrophyTrans = nullptr;
+
+    void Awake() override;
+    void OnEnable() override;
+    void OnDestroy() override;
+    void FixedUpdate() override;
+
+    // The highest stage row whose threshold the trophies reach, at most the row before
+    // the last; 0 below the first threshold.
     static int GetTrophyLv();
+    // Fills a trophy panel: child 0 the progress slider, child 1 the current rank and
+    // child 2 the next one (each: threshold text 0, picture 1, name text 3).
+    static void SetTrophyData(Transform* _trans);
+    // Applies the upgrade levels to the sides, rebuilds the preview army (saving the
+    // record) and refreshes both upgrade buttons.
+    void SetButtonData();
+    // Tints the player's badge with the player's side colour.
+    void SetColor();
+
+    // Button handlers.
+    void SetAddPlayerNum();
+    void SetAddLiLiang();
+    void SetBianDa();
+    void ShopClick();
+    void StarClick();
+    void SetSettingClick();
+    void SetHuiTui();
+    void End_Value(const std::string& text);
+    // Rewards of the rewarded videos.
+    void AddEnemyNumClick();
+    void AddEnemyPowerClick();
+    void BigEnemyClick();
+
+    // A reward is applied only while the menu is what the player sees: one that arrives
+    // after the match was started would rebuild the preview army on the field.
+    bool IsShowing() const;
+
+private:
+    bool firstEnabled_ = false;
+    void RefreshUpgrade(Button* button, int level, int price);
+    bool AddLevel(int* level, bool power);
 };
 
 }  // namespace game

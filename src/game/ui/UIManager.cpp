@@ -3,7 +3,7 @@
 #include "engine/platform/Input.h"
 #include "game/core/GameManager.h"
 #include "game/platform/TorvelAdsManager.h"
-#include "game/ui/StandInResult.h"
+#include "game/ui/UIGameOver.h"
 
 namespace game {
 
@@ -69,11 +69,10 @@ void UIManager::SetMenuIndex(EnumMenu requested) {
     }
 }
 
-// The result panel fills itself for mMenuIndex. Until the result screen is built, the
-// panel carries a stand-in that says who won; this is the one place that calls it.
+// The result panel fills itself for mMenuIndex.
 void UIManager::FillResult() {
     if (!menuResult) return;
-    if (auto* result = menuResult->GetComponent<StandInResult>()) result->ToLayer();
+    if (auto* result = menuResult->GetComponent<UIGameOver>()) result->ToLayer();
 }
 
 }  // namespace game

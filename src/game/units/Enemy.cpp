@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/render/ParticleBurst.h"
+#include "game/ai/HelpPlayer.h"
 #include "game/core/CenterWall.h"
 #include "game/core/GameManager.h"
 #include "game/platform/AudioManager.h"
@@ -395,8 +396,9 @@ void Enemy::OnCollisionStay(const Collision& collision) {
         return;
     }
     if (!other->CompareTag(scene::kTagWall)) return;
-    // In the tutorial a unit at the wall also wakes the pausing assist player; the assist
-    // player takes that step itself once it is on the field.
+    // In the tutorial the first unit at the wall wakes the assist player.
+    if (GameManager* gm = GameManager::Instance; gm && gm->mHelp > 0 && HelpPlayer::Instance)
+        HelpPlayer::Instance->WakeUp();
     if (isMyCamp) {
         if (IsZero(_targetPosition)) SetActionState(EnumAction::Push);
         return;

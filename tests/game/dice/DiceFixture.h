@@ -148,6 +148,7 @@ protected:
     // A die its side has taken: shown at its tower, waiting to be aimed.
     DicePlayer* ActiveDie(bool isMy = true) {
         DicePlayer* die = QueueDie(isMy, isMy ? kMyTower : kThenTower);
+        die->SetFaceTurn(0);  // faces as built, so a test's rotation names its top face
         Step();
         EXPECT_EQ(gm->Side(isMy)._Dice, die);
         return die;

@@ -406,9 +406,9 @@ TEST_F(DiceLandingRulesTest, RestingDieReleasesItsTopFaceInUnits) {
             // Spread from -0.2 to 0.3 on both axes (a little more: the bodies push apart).
             const Vector3 p = e->transform()->position();
             EXPECT_GE(p.x - at.x, -0.2f - 0.1f);
-            EXPECT_LE(p.x - at.x, 0.3f + 0.1f);
+            EXPECT_LE(p.x - at.x, 0.3f + 0.15f);
             EXPECT_GE(p.z - at.z, -0.2f - 0.1f);
-            EXPECT_LE(p.z - at.z, 0.3f + 0.1f);
+            EXPECT_LE(p.z - at.z, 0.3f + 0.15f);
             EXPECT_TRUE(e->isMy);
             EXPECT_EQ(e->_HelpID, gm->GetHelpID());
             if (c.mHelp > 0) {

@@ -114,9 +114,10 @@ TEST_F(ObstacleTest, DieShattersGlassIntoThirtyPiecesThatGoBackToThePool) {
     EXPECT_EQ(pool.CountInUse(m->EffectFargPrefab), 30);
     Step();
     EXPECT_EQ(Obstacles().size(), 2u);
-    // The die goes on through where the pane stood, down to the grass.
+    // The die goes on through where the pane stood, down to the grass (or onto a small
+    // shard lying there).
     for (int i = 0; i < 40; ++i) Step();
-    EXPECT_LT(die->transform()->position().y, 0.6f);
+    EXPECT_LT(die->transform()->position().y, 0.8f);
     EXPECT_EQ(Count("Fracture"), 1);
     Step(50 * 3);
     EXPECT_EQ(pool.CountInUse(m->EffectFargPrefab), 0);

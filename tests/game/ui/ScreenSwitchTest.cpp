@@ -8,7 +8,7 @@
 #include "game/data/OnceData.h"
 #include "game/platform/HostFixture.h"
 #include "game/scenes/Scenes.h"
-#include "game/ui/StandInResult.h"
+#include "game/ui/UIGameOver.h"
 #include "game/ui/UIManager.h"
 
 using namespace game;
@@ -146,7 +146,7 @@ TEST_F(ScreenSwitchTest, TheWallsOutcomeOpensTheResultAndContinueReloads) {
         Menu result;
         const char* title;
     };
-    const Case cases[] = {{9.5f, Menu::Win, "You won!"}, {-9.5f, Menu::Failed, "You lost"}};
+    const Case cases[] = {{9.5f, Menu::Win, "win"}, {-9.5f, Menu::Failed, "loss"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.title);
         LoadScene(3);
@@ -158,12 +158,16 @@ TEST_F(ScreenSwitchTest, TheWallsOutcomeOpensTheResultAndContinueReloads) {
         EXPECT_EQ(ui()->mMenuIndex, Menu::Ready);  // the result waits 2 s
         engine::Engine::Get().RunFor(2.0f);
         ASSERT_EQ(ui()->mMenuIndex, c.result);
-        auto* result = ui()->menuResult->GetComponent<StandInResult>();
-        EXPECT_EQ(result->titleText->text, c.title);
+        auto* result = ui()->menuResult->GetComponent<UIGameOver>();
+        EXPECT_EQ(result->gWin->activeSelf(), c.result == Menu::Win);
+        EXPECT_EQ(result->gLose->activeSelf(), c.result == Menu::Failed);
         EXPECT_EQ(OnceData::Instance()->_SaveData.Level, 4);
+        engine::Engine::Get().RunFor(2.0f);  // the trophy count runs and saves
+        ASSERT_TRUE(result->countSaved());
         engine::Ref<GameManager> before = gm;
         result->BtnContinue->onClick.Invoke();
         EXPECT_FALSE(result->BtnContinue->interactable);
+        engine::Engine::Get().RunFor(2.0f);  // the coins fly home
         Step(2);
         EXPECT_FALSE(before);  // the old scene is gone
         ASSERT_NE(GameManager::Instance, nullptr);
