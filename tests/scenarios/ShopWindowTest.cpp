@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -17,6 +18,7 @@
 #include "engine/io/PngFile.h"
 #include "engine/platform/Input.h"
 #include "engine/platform/sdl/SdlPlatform.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
 #include "game/core/GameManager.h"
 #include "game/data/OnceData.h"
@@ -46,13 +48,18 @@ protected:
         if (!platform_) GTEST_SKIP() << "no window: " << error;
     }
     void TearDown() override {
+        Unload();
+        platform_.reset();
+    }
+    // The scene and its save go; the window stays for the next one.
+    void Unload() {
         Engine::Reset();
         Engine::Get().SetPlatform(nullptr);
         game::OnceData::SetStore(nullptr);
         game::Language::SetChinese(true);
         SetLogQuiet(false);
-        platform_.reset();
         if (!base_.empty()) std::filesystem::remove_all(base_);
+        base_.clear();
     }
     void Load(bool chinese, double trophies, int gold, std::vector<int> states) {
         Engine::Reset();
@@ -96,6 +103,17 @@ protected:
         const unsigned char* p = &img_.rgba[(static_cast<size_t>(y) * img_.width + x) * 4];
         return {p[0], p[1], p[2]};
     }
+    // The share of clearly green pixels in a box (reference pixels) around a point.
+    float GreenIn(const Vector2& centre, const Vector2& size) const {
+        int green = 0, all = 0;
+        for (float y = centre.y - size.y / 2; y <= centre.y + size.y / 2; y += 4)
+            for (float x = centre.x - size.x / 2; x <= centre.x + size.x / 2; x += 4) {
+                const Rgb p = At({x, y});
+                green += p.g > 140 && p.g > p.r + 40 && p.g > p.b + 30;
+                ++all;
+            }
+        return all ? static_cast<float>(green) / static_cast<float>(all) : 0.0f;
+    }
     // The centre of a UI element on the reference screen.
     static Vector2 Centre(GameObject* g) { return RectTransform::Of(g)->WorldRect().center(); }
 
@@ -112,18 +130,80 @@ std::vector<int> States(std::initializer_list<std::pair<int, int>> set) {
 
 }  // namespace
 
+
 TEST_F(ShopWindowTest, EachPageShowsItsCellsAndThePreview) {
-    // Skin 1 owned, skin 2 in use, skin 3 for sale, the rest of page 0 locked.
-    Load(false, 5, 120, States({{1, 2}, {2, 3}}));
+    // Skin 1 owned, skin 2 in use, skin 3 for sale (20 trophies reach it), the rest of
+    // page 0 locked.
+    Load(false, 20, 120, States({{1, 2}, {2, 3}}));
     game::UIShop* shop = Shop();
     shop->gameObject()->SetActive(true);
     Frames(30);
     Grab("shop_page0");
     EXPECT_EQ(shop->mPageIndex, 0);
+    // The owned and in-use cells show their soldier in its colour; the locked one is dark
+    // under its padlock; the one for sale has its golden price plate.
+    auto cellAt = [&](int id, float dx, float dy) {
+        return At(Centre(shop->cellObject[static_cast<size_t>(id)]) + Vector2(dx, dy));
+    };
+    const Rgb padlock = cellAt(4, 30, 14);
+    EXPECT_GT(padlock.r, 200);
+    EXPECT_LT(padlock.b, 110) << "padlock";
+    const Rgb plate = cellAt(3, 85, -100);
+
+    EXPECT_GT(plate.r, 200);
+    EXPECT_GT(plate.g, 130);
+    EXPECT_LT(plate.b, 120) << "price plate";
     for (int p = 1; p <= 2; ++p) {
         shop->SetPage(1);
         Frames(5);
         Grab("shop_page" + std::to_string(p));
         EXPECT_EQ(shop->mPageIndex, p);
     }
+}
+
+TEST_F(ShopWindowTest, TheSettingsShowTheirSwitchesAndNineTapsOpenTheAbout) {
+    for (bool chinese : {false, true}) {
+        Load(chinese, 0, 0, States({{0, 3}}));
+        game::UISetting* setting = Setting();
+        setting->gameObject()->SetActive(true);
+        Frames(5);
+        const std::string lang = chinese ? "_zh" : "_en";
+        Grab("settings_on" + lang);
+        // The "on" toggles sit at the right of each switch.
+        auto toggle = [&](engine::Button* b) { return GreenIn(Centre(b->gameObject()) + Vector2(197, 9), {170, 70}); };
+        EXPECT_GT(toggle(setting->_SoundButton), 0.3f);
+        EXPECT_GT(toggle(setting->_ShockButton), 0.3f);
+        setting->SoundClick();
+        setting->ShockClick();
+        Frames(2);
+        Grab("settings_off" + lang);
+        EXPECT_LT(toggle(setting->_SoundButton), 0.02f);
+        EXPECT_LT(toggle(setting->_ShockButton), 0.02f);
+        setting->SoundClick();
+        setting->ShockClick();
+
+        Frames(40);
+        auto* taps = Engine::Get().FindObjectOfType<game::TouchCo>();
+        ASSERT_NE(taps, nullptr);
+        for (int i = 0; i < 9; ++i) {
+            taps->TouchDown();
+            Frames(6);
+        }
+        Frames(5);
+        Grab("about" + lang);
+        // The about panel lies over the dimmed settings: its cream face at the middle.
+        const Rgb mid = At({540, 960});
+        EXPECT_GT(mid.r, 200);
+        EXPECT_GT(mid.g, 190);
+        Unload();
+    }
+}
+
+TEST_F(ShopWindowTest, TheShopInChinese) {
+    Load(true, 20, 120, States({{1, 2}, {2, 3}}));
+    game::UIShop* shop = Shop();
+    shop->gameObject()->SetActive(true);
+    Frames(30);
+    Grab("shop_page0_zh");
+    EXPECT_EQ(shop->mPageIndex, 0);
 }

@@ -199,7 +199,7 @@ Registrar kVideoGold("Quillmar/Image/btn_video_gold", 420, 150, [](Canvas& c) { 
 
 // The settings panel and its switches. A switch's picture shows its "off" state (a grey
 // toggle on the right); the "on" toggle is a picture of its own laid over it.
-Registrar kSettingPanel("Quillmar/Image/setting_panel", 860, 1180, [](Canvas& c) {
+Registrar kSettingPanel("Quillmar/Image/setting_panel", 860, 1040, [](Canvas& c) {
     DrawPanel(c, Hex(0xe8f4ff), Hex(0x7cb8ff), 64);
 });
 

@@ -42,20 +42,20 @@ UISetting* BuildSettingPanel(GameObject* panel, bool chinese) {
     RectTransform::Of(panel);
     // The dimmed menu takes every press around the panel.
     Stretch(panel, "Dim", "")->GetComponent<Image>()->color = kDim;
-    GameObject* box = ImageAt(panel, "Panel", {0.5f, 0.5f}, {860, 1180}, {0, 20}, "Quillmar/Image/setting_panel");
+    GameObject* box = ImageAt(panel, "Panel", {0.5f, 0.5f}, {860, 1040}, {0, 20}, "Quillmar/Image/setting_panel");
     ImageAt(box, "Ribbon", {0.5f, 1}, {620, 150}, {0, 10}, "Quillmar/Image/shop_ribbon");
     TextAt(box, "Title", {0.5f, 1}, {460, 110}, {0, 14}, 64, Color::White())->GetComponent<Text>()->text =
         chinese ? "设  置" : "SETTINGS";
 
     auto* setting = panel->AddComponent<UISetting>();
     // The English pictures; in Chinese the panel takes the "_zh" ones when first shown.
-    setting->_SoundButton = Switch(box, "Sound", {0, 330}, "Quillmar/Image/34", &setting->_soundObj);
-    setting->_ShockButton = Switch(box, "Shock", {0, 120}, "Quillmar/Image/105", &setting->_shockObj);
-    Button* feedback = SmallButton(box, "FeedBack", {-178, -110}, "Quillmar/Image/btn_green", chinese ? "意见反馈" : "FEEDBACK");
-    Button* privacy = SmallButton(box, "YinSi", {178, -110}, "Quillmar/Image/btn_blue", chinese ? "隐私政策" : "PRIVACY");
-    setting->_MoreGameButton = SmallButton(box, "MoreGame", {-178, -260}, "Quillmar/Image/btn_orange", "MORE GAMES");
-    setting->_AppraiseButton = SmallButton(box, "Appraise", {178, -260}, "Quillmar/Image/btn_purple", "RATE US");
-    GameObject* name = TextAt(box, "GameName", {0.5f, 0}, {600, 80}, {0, 110}, 46, kInk);
+    setting->_SoundButton = Switch(box, "Sound", {0, 290}, "Quillmar/Image/34", &setting->_soundObj);
+    setting->_ShockButton = Switch(box, "Shock", {0, 85}, "Quillmar/Image/105", &setting->_shockObj);
+    Button* feedback = SmallButton(box, "FeedBack", {-178, -130}, "Quillmar/Image/btn_green", chinese ? "意见反馈" : "FEEDBACK");
+    Button* privacy = SmallButton(box, "YinSi", {178, -130}, "Quillmar/Image/btn_blue", chinese ? "隐私政策" : "PRIVACY");
+    setting->_MoreGameButton = SmallButton(box, "MoreGame", {-178, -275}, "Quillmar/Image/btn_orange", "MORE GAMES");
+    setting->_AppraiseButton = SmallButton(box, "Appraise", {178, -275}, "Quillmar/Image/btn_purple", "RATE US");
+    GameObject* name = TextAt(box, "GameName", {0.5f, 0}, {600, 80}, {0, 80}, 46, kInk);
     auto* nameText = name->GetComponent<Text>();
     nameText->text = "Quillmar";
     nameText->outlineWidth = 0;

@@ -123,24 +123,25 @@ UIShop* BuildShopPanel(GameObject* panel, bool chinese) {
     GameObject* close = ImageAt(panel, "Close", {1, 1}, {130, 130}, {-95, -110}, "Quillmar/Image/btn_close");
     Button* closeButton = close->AddComponent<Button>();
 
-    // The preview: the turning unit in the skin in use, in a round window on a plate.
+    // The preview: the turning unit in the skin in use, in a round window on a plate, clear
+    // of the record button in the screen's upper left.
     GameObject* top = ImageAt(panel, "Top", {0.5f, 1}, {1000, 560}, {0, -505}, "Quillmar/Image/shop_top");
     GameObject* window = GameObject::Create("Preview", top);
-    RectTransform::AddAt(window, {0.5f, 0.5f}, {440, 440}, {-200, 0});
+    RectTransform::AddAt(window, {0.5f, 0.5f}, {440, 440}, {-160, 0});
     auto* previewImage = window->AddComponent<RawImage>();
     previewImage->texture = kPreviewTexture;
     auto* preview = window->AddComponent<ShopPreview>();
-    ImageAt(top, "Stage", {0.5f, 0.5f}, {500, 500}, {-200, 0}, "Quillmar/Image/shop_stage")
+    ImageAt(top, "Stage", {0.5f, 0.5f}, {500, 500}, {-160, 0}, "Quillmar/Image/shop_stage")
         ->GetComponent<Image>()->raycastTarget = false;
     // Beside it: the trophies (they unlock skins) and the rewarded-video gold.
-    GameObject* trophyPlate = ImageAt(top, "Trophies", {0.5f, 0.5f}, {330, 96}, {250, 130}, "Quillmar/Image/plate_dark");
+    GameObject* trophyPlate = ImageAt(top, "Trophies", {0.5f, 0.5f}, {330, 96}, {272, 130}, "Quillmar/Image/plate_dark");
     ImageAt(trophyPlate, "Cup", {0, 0.5f}, {84, 84}, {46, 0}, "Quillmar/Image/trophy");
     auto* trophies = top->AddComponent<SaveCounter>();
     trophies->value = SaveCounter::EnumValue::Trophy;
     trophies->text = TextAt(trophyPlate, "Value", {0.5f, 0.5f}, {180, 80}, {20, 0}, 50, Color::White())->GetComponent<Text>();
-    GameObject* videoHint = TextAt(top, "VideoHint", {0.5f, 0.5f}, {380, 70}, {250, -30}, 40, Color::White());
+    GameObject* videoHint = TextAt(top, "VideoHint", {0.5f, 0.5f}, {380, 70}, {272, -30}, 40, Color::White());
     videoHint->GetComponent<Text>()->text = chinese ? "看视频领金币" : "Watch a video";
-    GameObject* video = ImageAt(top, "SetAds", {0.5f, 0.5f}, {360, 128}, {250, -120}, "Quillmar/Image/btn_video_gold");
+    GameObject* video = ImageAt(top, "SetAds", {0.5f, 0.5f}, {360, 128}, {272, -120}, "Quillmar/Image/btn_video_gold");
     Button* videoButton = video->AddComponent<Button>();
 
     // The board with the pages of cells, the page title's ribbon and the arrows.
