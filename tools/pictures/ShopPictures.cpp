@@ -61,10 +61,6 @@ Registrar kCell("Quillmar/Image/shop_cell", 280, 300, [](Canvas& c) {
     c.Fill(s, VGradient(6, Hex(0xffffff), kCellH - 8, Hex(0xdbe9fb)));
     c.Fill(Circle(kCellW / 2, 118, 92), Radial(kCellW / 2, 118, 92, Rgba{1, 1, 1, 0.9f}, Rgba{1, 1, 1, 0}));
     c.Fill(Ellipse(kCellW / 2, 232, 78, 16), Rgba{0.2f, 0.3f, 0.5f, 0.18f});
-});
-
-// The thin inner rim of every cell, drawn over the icon.
-Registrar kCellRim("Quillmar/Image/shop_cell_rim", 280, 300, [](Canvas& c) {
     c.Stroke(RoundRect(14, 14, kCellW - 14, kCellH - 16, 26), 3, Rgba{1, 1, 1, 0.7f});
 });
 

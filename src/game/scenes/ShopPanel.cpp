@@ -90,8 +90,8 @@ GameObject* BuildCell(GameObject* page, int id) {
     // 1: the lock tag, its child 0 the trophies needed.
     GameObject* lock = Stretch(cell, "Lock", "Quillmar/Image/shop_lock");
     TextAt(lock, "Trophy", {0.5f, 0.5f}, {150, 60}, {24, -100}, 38, Color::White());
-    // 2: the rim, over the icon.
-    Stretch(cell, "Rim", "Quillmar/Image/shop_cell_rim");
+    // 2: a place for the cell's decoration (its rim is part of the cell's picture).
+    RectTransform::AddStretch(GameObject::Create("Frame", cell));
     // 3: the in-use mark.
     Stretch(cell, "InUse", "Quillmar/Image/shop_inuse");
     // 4: the price tag, its child 0 the price.

@@ -177,8 +177,16 @@ void GlUiPass::Draw(int width, int height, const glm::mat4* viewProj) {
             break;
         }
     }
+    const bool occluded = first > 0 || (!items.empty() && CoversScreen(items[0]));
     for (size_t index = first; index < items.size(); ++index) {
         const Canvas::DrawItem& item = items[index];
+        // The covering picture replaces what is there: no blending, which saves a
+        // software renderer reading back every pixel of the screen.
+        if (occluded && index == first) glDisable(GL_BLEND);
+        if (occluded && index == first + 1) {
+            Flush();
+            glEnable(GL_BLEND);
+        }
         Graphic* g = item.graphic;
         RectTransform* rt = g ? g->rectTransform() : nullptr;
         if (!rt) continue;
