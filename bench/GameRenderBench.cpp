@@ -6,6 +6,9 @@
 //   LIBGL_ALWAYS_SOFTWARE=1 LP_NUM_THREADS=2 xvfb-run -a -s "-screen 0 1280x1024x24"
 //     ./quillmar_bench --benchmark_filter=GameMatchFrame
 //
+// GameMenuFrame times the main menu instead: every menu control, the banner strip and the
+// largest preview army (the top unit-count level) standing behind them.
+//
 // Reports the median and 99th percentile of single frames (median_ms, p99_ms).
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
@@ -37,7 +40,7 @@ using namespace engine;
 
 namespace {
 
-void RunGameFrames(benchmark::State& state, bool shadows, bool ui) {
+void RunGameFrames(benchmark::State& state, bool shadows, bool ui, bool menu = false) {
     SdlPlatform::Options opt;
     opt.vsync = false;
     opt.audio = false;
@@ -58,6 +61,7 @@ void RunGameFrames(benchmark::State& state, bool shadows, bool ui) {
     game::ReqData record;
     record.ArrShopEnemy[0] = 3;
     record.Level = 3;
+    record.myStarNumLv = menu ? 1000 : 0;  // the menu keeps it inside the table: its top level
     store->Set("QuillmarSave", record.ToJson());
     game::OnceData::SetStore(store);
     Random::Seed(5);
@@ -70,14 +74,17 @@ void RunGameFrames(benchmark::State& state, bool shadows, bool ui) {
     game::RegisterScenes();
     SceneManager::LoadSceneNow(game::kGameScene);
     game::GameManager* gm = game::GameManager::Instance;
-    gm->P_My.mNumber = 0;
-    gm->StartEnemy(true);
-    // Into the match the way the start button goes, through the screen switcher.
-    game::UIManager::Instance->SetMenuIndex(game::UIManager::EnumMenu::Ready);
-    gm->isPause = false;
+    if (!menu) {
+        gm->P_My.mNumber = 0;
+        gm->StartEnemy(true);
+        // Into the match the way the start button goes, through the screen switcher.
+        game::UIManager::Instance->SetMenuIndex(game::UIManager::EnumMenu::Ready);
+        gm->isPause = false;
+    }
     // Rows of units behind each side's half of the wall, facing it.
     game::EnemyManager* roster = game::EnemyManager::Instance;
     auto topUp = [&](bool mine) {
+        if (menu) return;
         for (int i = static_cast<int>(roster->List(mine).size()); i < 100; ++i) {
             const float x = static_cast<float>(i % 18) * 0.5f - 4.25f;
             const float z = (mine ? -1.5f : 1.5f) + (mine ? -1.0f : 1.0f) * static_cast<float>(i / 18) * 0.9f;
@@ -120,9 +127,11 @@ void RunGameFrames(benchmark::State& state, bool shadows, bool ui) {
 void GameMatchFrame(benchmark::State& state) { RunGameFrames(state, true, true); }
 void GameMatchFrameNoShadows(benchmark::State& state) { RunGameFrames(state, false, true); }
 void GameMatchFrameNoUi(benchmark::State& state) { RunGameFrames(state, true, false); }
+void GameMenuFrame(benchmark::State& state) { RunGameFrames(state, true, true, true); }
 
 }  // namespace
 
 BENCHMARK(GameMatchFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(4.0);
 BENCHMARK(GameMatchFrameNoShadows)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
 BENCHMARK(GameMatchFrameNoUi)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
+BENCHMARK(GameMenuFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);

@@ -38,9 +38,9 @@ if [ "$sanitize" = 1 ]; then
   export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
   export LSAN_OPTIONS=suppressions="$PWD/scripts/lsan.supp":print_suppressions=0
   export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
-  "${display[@]}" ctest --test-dir build-sanitize --output-on-failure -j"$jobs" -E 'RenderSmoke|HostWindow'
+  "${display[@]}" ctest --test-dir build-sanitize --output-on-failure -j"$jobs" -E 'RenderSmoke|HostWindow|ShopWindow'
   # Mesa unloads its driver before the leak check runs, so its allocations can't even be
   # named: the drawing tests run with every check but the leak check.
   ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 \
-    "${display[@]}" ctest --test-dir build-sanitize --output-on-failure -j"$jobs" -R 'RenderSmoke|HostWindow'
+    "${display[@]}" ctest --test-dir build-sanitize --output-on-failure -j"$jobs" -R 'RenderSmoke|HostWindow|ShopWindow'
 fi

@@ -201,6 +201,25 @@ TEST_F(HostWindowTest, TheToastsBoxFitsItsTextInTheSameFrame) {
     EXPECT_LT(Brightness(y - 20, y + 20), sky - 30);
 }
 
+TEST_F(HostWindowTest, MoreGamesAndVibrationLeaveAShortNote) {
+    int rumbles = 0;
+    host_.rumble = [&](int ms) { rumbles += ms; };
+    const char* requests[] = {"OppoMoreGame", "createVibrator"};
+    for (const char* request : requests) {
+        SCOPED_TRACE(request);
+        if (std::string(request) == "OppoMoreGame")
+            game::TorvelAdsManager::OppoMoreGame();
+        else
+            game::TorvelAdsManager::Instance()->CreateVibrator(20);
+        Frames(1);
+        EXPECT_TRUE(overlay()->noteShown());
+        Shot((std::string(request) + ".png").c_str());
+        Frames(60);  // 2 s
+        EXPECT_FALSE(overlay()->noteShown());
+    }
+    EXPECT_EQ(rumbles, 20);
+}
+
 TEST_F(HostWindowTest, WithNoAnswerNoVideoIsShownAndNothingIsPaid) {
     host_.SetVideoAnswer(HostActivity::VideoAnswer::None);
     AskForVideo();

@@ -163,7 +163,9 @@ TEST_F(MatchCycleTest, AFreshSavePlaysThreeTutorialMatchesThenANormalOne) {
         EXPECT_EQ(r.tutorial, i < 3);
         EXPECT_EQ(helpSeen[i], i < 3);
         EXPECT_EQ(assisted[i], i < 3);
-        if (i < 3) EXPECT_EQ(r.diceThen, 0);  // the opponent waits out the tutorial
+        if (i < 3) {
+            EXPECT_EQ(r.diceThen, 0);  // the opponent waits out the tutorial
+        }
         EXPECT_GT(r.diceMy, 0);
         EXPECT_EQ(r.level, i + 1);
     }
@@ -182,8 +184,11 @@ TEST_F(MatchCycleTest, TheAssistPlayerAimsWhereEachLessonSays) {
         while (help->mState != HelpPlayer::EnumState::MouseDrag && steps++ < 50 * 30) Step();
         ASSERT_EQ(help->mState, HelpPlayer::EnumState::MouseDrag);
         const Vector3 e = help->endPosition;
-        if (level == 0) EXPECT_EQ(e, Vector3(0, 0, -0.6f * gm->MAP_HIGHT));
-        if (level == 2) EXPECT_EQ(e, Vector3(0, 0, -0.35f * gm->MAP_HIGHT));
+        if (level == 0) {
+            EXPECT_EQ(e, Vector3(0, 0, -0.6f * gm->MAP_HIGHT));
+        } else if (level == 2) {
+            EXPECT_EQ(e, Vector3(0, 0, -0.35f * gm->MAP_HIGHT));
+        }
         if (level == 1) {
             // The first opponent unit on its own half, one farther toward its end.
             Vector3 want(0);
@@ -260,7 +265,9 @@ TEST_F(MatchCycleTest, AnUpgradeCostsItsPriceOrSaysThereIsTooLittleGold) {
             EXPECT_EQ(r.mGold, 0);
             EXPECT_EQ(label->text, "LVL 1");
             EXPECT_EQ(r.mPowerWave, c.power ? 2 : 0);
-            if (!c.power) EXPECT_EQ(gm->P_My.mNumber, OnceData::Instance()->_enemyUpdates[1].Number);
+            if (!c.power) {
+                EXPECT_EQ(gm->P_My.mNumber, OnceData::Instance()->_enemyUpdates[1].Number);
+            }
         } else {
             EXPECT_EQ(Save().myStarNumLv + Save().myStarPowerLv, 0);
             EXPECT_EQ(Save().mGold, price - 1);

@@ -189,8 +189,11 @@ TEST_F(ProgramTest, AutoplayFromAFreshSaveAddsUpToTheSave) {
         EXPECT_EQ(r.mGold, gold);
         EXPECT_EQ(r.mTrophy, trophies);
         EXPECT_EQ(r.Level, 6);
-        if (first.empty()) first = JsonLines(o.out);
-        else EXPECT_EQ(JsonLines(o.out), first);
+        if (first.empty()) {
+            first = JsonLines(o.out);
+        } else {
+            EXPECT_EQ(JsonLines(o.out), first);
+        }
     }
 }
 

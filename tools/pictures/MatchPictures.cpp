@@ -350,3 +350,25 @@ Registrar kIconShare("Quillmar/Image/icon_share", 128, 128, [](Canvas& c) {
 });
 }  // namespace
 }  // namespace pictures
+
+namespace pictures {
+namespace {
+using namespace colours;
+// The lead bar's knob: the wall, where it stands between the two sides.
+Registrar kKnob("Quillmar/Image/bar_knob", 96, 112, [](Canvas& c) {
+    const Sdf body = RoundRect(10, 8, 86, 104, 18);
+    c.Shadow(body, 0, 4, 6, Rgba{0, 0, 0, 0.4f});
+    c.Fill(Grow(body, 5), kOutline);
+    c.Fill(body, VGradient(8, Hex(0xfff4d8), 104, Hex(0xe6cf9c)));
+    // Bricks.
+    for (int row = 0; row < 4; ++row) {
+        const float y = 20 + row * 21.0f;
+        c.Fill(RoundRect(16, y + 16, 80, y + 19, 1), Hex(0xb89a62));
+        const float off = row % 2 ? 48 : 32;
+        c.Fill(RoundRect(off - 1.5f, y - 2, off + 1.5f, y + 16, 1), Hex(0xb89a62));
+        if (row % 2 == 0) c.Fill(RoundRect(62.5f, y - 2, 65.5f, y + 16, 1), Hex(0xb89a62));
+    }
+    c.Gloss(Grow(body, -3), 10, 50, 0.35f);
+});
+}  // namespace
+}  // namespace pictures

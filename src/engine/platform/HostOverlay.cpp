@@ -123,10 +123,11 @@ void HostOverlay::Build() {
     video_->SetActive(false);
 
     // Note: a small pill near the top.
-    Image* pill = Box(root, "Note", {0.5f, 1}, {0.5f, 1}, {760, 110}, {0, -150}, Color(0.1f, 0.11f, 0.15f, 0.88f));
+    Image* pill = Box(root, "Note", {0.5f, 1}, {0.5f, 1}, {600, 84}, {0, -190}, Color(0.1f, 0.11f, 0.15f, 0.88f));
     pill->raycastTarget = false;
     note_ = pill->gameObject();
-    noteText_ = Label(note_, "Text", {0.5f, 0.5f}, {740, 100}, {0, 0}, "", 38, Color::White());
+    noteText_ = Label(note_, "Text", {0.5f, 0.5f}, {1000, 84}, {0, 0}, "", 36, Color::White());
+    noteText_->wrap = false;
     note_->SetActive(false);
 }
 
@@ -157,6 +158,9 @@ void HostOverlay::ShowVideo(std::function<void()> onReward) {
 
 void HostOverlay::ShowNote(const std::string& text) {
     noteText_->text = text;
+    // The pill hugs its text.
+    const Vector2 size = noteText_->PreferredSize();
+    RectTransform::Of(note_)->SetSizeDelta({std::min(1000.0f, size.x + 64), 84});
     noteLeft_ = kNoteTime;
     note_->SetActive(true);
 }

@@ -30,6 +30,8 @@ constexpr float kPixelsPerUnit = 25;
 constexpr int kDragSteps = 4;
 // A person looks at a screen for a moment before pressing.
 constexpr float kLookTime = 0.6f;
+// How long it waits for a rewarded video's coins before it takes plain continue.
+constexpr float kVideoWait = 7.0f;
 
 bool Usable(const Button* b) { return b && b->IsInteractable() && b->gameObject()->activeInHierarchy(); }
 
@@ -97,6 +99,7 @@ void AutoPilot::FixedUpdate() {
         gestureStep_ = 0;
         tripleAsked_ = false;
         shopper_.NewMenu();
+        closeSeenAt_ = -1;
     }
     if (Pressing()) return;
     UIManager* screens = UIManager::Instance;
@@ -133,9 +136,12 @@ void AutoPilot::FixedUpdate() {
                 break;
             }
             if (gm->mHelp > 0) {
-                // The lesson runs until its close button is pressed.
+                // The lesson runs until its close button is pressed, once it has faded in
+                // and been read.
                 UIReady* ready = UIReady::Instance;
-                if (ready && Usable(ready->_HelpCloseButton)) Press(ready->_HelpCloseButton);
+                if (!ready || !Usable(ready->_HelpCloseButton)) break;
+                if (closeSeenAt_ < 0) closeSeenAt_ = now;
+                if (now - closeSeenAt_ >= 0.5f + kLookTime) Press(ready->_HelpCloseButton);
                 break;
             }
             DriveFinger(gm);
@@ -151,12 +157,13 @@ void AutoPilot::FixedUpdate() {
                 phaseSince_ = now;
                 break;
             }
-            // With a rewarding host the coins are flying by now; a silent one never pays,
-            // so continue once a moment has passed either way.
+            // The video's coins fly once the host has rewarded it (a window's video runs
+            // 5 s); a host that stays silent gets continue after a while.
             if (over->coinsInFlight() > 0) {
                 phase_ = Phase::Reloading;
                 break;
             }
+            if (tripleAsked_ && now - phaseSince_ < kVideoWait) break;
             if (Usable(over->BtnContinue)) {
                 Press(over->BtnContinue);
                 phase_ = Phase::Reloading;

@@ -76,6 +76,7 @@ private:
     float nextThrowAt_ = 0;
     bool tripleAsked_ = false;
     AutoShopper shopper_;  // visits the skin shop on each main menu before the start
+    float closeSeenAt_ = -1;  // when the lesson's close button appeared
     // What the cycle started from.
     double trophiesBefore_ = 0;
     int goldBefore_ = 0;

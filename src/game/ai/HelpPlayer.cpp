@@ -1,13 +1,7 @@
 #include "game/ai/HelpPlayer.h"
 
-#include <algorithm>
-
-#include "game/ai/RobotPlayer.h"
-#include "game/core/CenterWall.h"
 #include "game/core/GameManager.h"
 #include "game/dice/DicePlayer.h"
-#include "game/field/DJ.h"
-#include "game/field/DJManager.h"
 #include "game/ui/UIReady.h"
 #include "game/units/Enemy.h"
 #include "game/units/EnemyManager.h"
@@ -15,15 +9,6 @@
 namespace game {
 
 namespace {
-
-float WallZ() { return CenterWall::Instance ? CenterWall::Instance->transform()->position().z : 0.0f; }
-float WallProp() { return CenterWall::Instance ? CenterWall::Instance->GetLongProp() : 0.0f; }
-float WallSpeed() { return CenterWall::Instance ? CenterWall::Instance->moveSpeed : 0.0f; }
-const std::vector<DJ*>& Pads() {
-    static const std::vector<DJ*> none;
-    return DJManager::Instance ? DJManager::Instance->DJList : none;
-}
-bool IsZero(const Vector3& v) { return v.x == 0 && v.y == 0 && v.z == 0; }
 
 void Hand(UIReady::EnumHelpState state, float moveLong = 0) {
     if (UIReady::Instance) UIReady::Instance->SetHelpState(state, moveLong);
@@ -117,64 +102,19 @@ void HelpPlayer::FixedUpdate() {
     }
 }
 
+// The opponent's rules, aimed at the opponent's units.
 Vector3 HelpPlayer::SeekTagVector() {
-    GameManager* gm = GameManager::Instance;
-    const float wide = gm ? gm->MAP_WIDE : 5.0f;
-    const float hight = gm ? gm->MAP_HIGHT : 10.0f;
-    switch (mSeekTag) {
-        case EnumSeekTag::Zore: return Vector3(0);
-        case EnumSeekTag::Random: {
-            const float x = Random::Range(1 - wide, wide - 1);
-            const float f = WallProp() > 0.6f ? 0.2f : 0.8f;
-            const float z = Random::Range(WallZ(), hight * f);
-            _randomSeekPoint = Vector3(x, 0, z);
-            mSeekTag = EnumSeekTag::RandomEnd;
-            return _randomSeekPoint;
-        }
-        case EnumSeekTag::RandomEnd: return _randomSeekPoint;
-        case EnumSeekTag::Dice: return Vector3(mDiceVector.x, 0, mDiceVector.z + 1);
-        case EnumSeekTag::DJ: {
-            DJ* pad = BubbleSortDJ(Pads());
-            const Vector3 p = pad ? pad->transform()->position() : Vector3(0);
-            return Vector3(p.x, 0, p.z + (hight - p.z) / 5);
-        }
-        case EnumSeekTag::CampEnemy: break;
-    }
     EnemyManager* roster = EnemyManager::Instance;
     static const std::vector<Enemy*> noUnits;
-    const std::vector<Enemy*>& theirs = roster ? roster->ThenEnemyList : noUnits;
-    if (theirs.empty()) {
-        if (!Pads().empty()) mSeekTag = EnumSeekTag::DJ;
-        return Vector3(0);
-    }
-    const Vector3 v = BubbleSortEnemy(theirs, true);
-    if (!IsZero(v) && WallProp() > 0.8f) return Vector3(v.x, 0, v.z);
-    // The same draw as the opponent's rule; with AimTagRandom 0 it never switches.
-    const int draw = Random::RangeInclusive(-100, -1);
-    if (draw < AimTagRandom && AimTagRandom < 0) mSeekTag = EnumSeekTag::Dice;
-    if (WallSpeed() < 0 && !Pads().empty()) {
-        mSeekTag = EnumSeekTag::DJ;
-        return Vector3(0);
-    }
-    const Vector3 w = BubbleSortEnemy(theirs, false);
-    return IsZero(w) ? Vector3(0) : Vector3(w.x, 0, w.z);
+    return RobotPlayer::SeekTarget(mSeekTag, _randomSeekPoint, mDiceVector, AimTagRandom,
+                                   roster ? roster->ThenEnemyList : noUnits,
+                                   [this](const std::vector<Enemy*>& list, bool camp) { return BubbleSortEnemy(list, camp); });
 }
 
 Vector3 HelpPlayer::BubbleSortEnemy(const std::vector<Enemy*>& list, bool isMyCamp) {
-    if (list.empty()) return Vector3(0);
-    std::vector<Enemy*> candidates;
-    for (Enemy* e : list) {
-        e->mAround = 0;
-        if (e->isMyCamp != isMyCamp) {
-            e->SetAround();
-            candidates.push_back(e);
-        }
-    }
-    if (candidates.empty()) return Vector3(0);
-    // Crowd counts exist only for the player's units, so for these the order stands.
-    std::stable_sort(candidates.begin(), candidates.end(),
-                     [](const Enemy* a, const Enemy* b) { return a->mAround < b->mAround; });
-    return candidates.front()->transform()->position() + Vector3(0, 0, 1);
+    // Crowd counts exist only for the player's units, so for these the roster order stands.
+    Enemy* e = RobotPlayer::LeastCrowded(list, isMyCamp);
+    return e ? e->transform()->position() + Vector3(0, 0, 1) : Vector3(0);
 }
 
 DJ* HelpPlayer::BubbleSortDJ(const std::vector<DJ*>& list) { return RobotPlayer::BubbleSortDJ(list); }

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "game/Engine.h"
+#include "game/ai/RobotPlayer.h"
 
 namespace game {
 
@@ -21,7 +22,8 @@ class Enemy;
 class HelpPlayer : public Behaviour {
 public:
     enum class EnumState { Pause = 0, Sleep = 1, MouseDrag = 2, MouseUp = 3 };
-    enum class EnumSeekTag { Zore = 0, DJ = 1, CampEnemy = 2, Dice = 3, Random = 4, RandomEnd = 5 };
+    // The opponent AI's target tags (same values): the two share their target rules.
+    using EnumSeekTag = RobotPlayer::EnumSeekTag;
 
     static HelpPlayer* Instance;
 

@@ -121,22 +121,30 @@ void RobotPlayer::FixedUpdate() {
 }
 
 Vector3 RobotPlayer::SeekTagVector() {
+    EnemyManager* roster = EnemyManager::Instance;
+    static const std::vector<Enemy*> noUnits;
+    return SeekTarget(mSeekTag, _randomSeekPoint, mDiceVector, AimTagRandom, roster ? roster->MyEnemyList : noUnits,
+                      [this](const std::vector<Enemy*>& list, bool camp) { return BubbleSortEnemy(list, camp); });
+}
+
+Vector3 RobotPlayer::SeekTarget(EnumSeekTag& tag, Vector3& randomPoint, const Vector3& diceVector, int aimTagRandom,
+                                const std::vector<Enemy*>& units, const EnemySort& sortEnemy) {
     GameManager* gm = GameManager::Instance;
-    const float wide = gm ? gm->MAP_WIDE : scene::kFieldHalfWidth;
-    const float hight = gm ? gm->MAP_HIGHT : scene::kFieldHalfLength;
-    switch (mSeekTag) {
+    const float wide = gm ? gm->MAP_WIDE : 5.0f;
+    const float hight = gm ? gm->MAP_HIGHT : 10.0f;
+    switch (tag) {
         case EnumSeekTag::Zore: return Vector3(0);
         case EnumSeekTag::Random: {
             // Closer to the wall once it is deep in the opponent's half.
             const float x = Random::Range(1 - wide, wide - 1);
             const float f = WallProp() > 0.6f ? 0.2f : 0.8f;
             const float z = Random::Range(WallZ(), hight * f);
-            _randomSeekPoint = Vector3(x, 0, z);
-            mSeekTag = EnumSeekTag::RandomEnd;
-            return _randomSeekPoint;
+            randomPoint = Vector3(x, 0, z);
+            tag = EnumSeekTag::RandomEnd;
+            return randomPoint;
         }
-        case EnumSeekTag::RandomEnd: return _randomSeekPoint;
-        case EnumSeekTag::Dice: return Vector3(mDiceVector.x, 0, mDiceVector.z + 1);
+        case EnumSeekTag::RandomEnd: return randomPoint;
+        case EnumSeekTag::Dice: return Vector3(diceVector.x, 0, diceVector.z + 1);
         case EnumSeekTag::DJ: {
             DJ* pad = BubbleSortDJ(Pads());
             const Vector3 p = pad ? pad->transform()->position() : Vector3(0);
@@ -145,29 +153,30 @@ Vector3 RobotPlayer::SeekTagVector() {
         case EnumSeekTag::CampEnemy: break;
     }
 
-    EnemyManager* roster = EnemyManager::Instance;
-    static const std::vector<Enemy*> noUnits;
-    const std::vector<Enemy*>& mine = roster ? roster->MyEnemyList : noUnits;
-    if (mine.empty()) {
-        if (!Pads().empty()) mSeekTag = EnumSeekTag::DJ;
+    if (units.empty()) {
+        if (!Pads().empty()) tag = EnumSeekTag::DJ;
         return Vector3(0);
     }
     // Intruders deep in its own half come first.
-    const Vector3 v = BubbleSortEnemy(mine, true);
+    const Vector3 v = sortEnemy(units, true);
     if (!IsZero(v) && WallProp() > 0.8f) return Vector3(v.x, 0, v.z);
     const int draw = Random::RangeInclusive(-100, -1);
-    if (draw < AimTagRandom && AimTagRandom < 0) mSeekTag = EnumSeekTag::Dice;
+    if (draw < aimTagRandom && aimTagRandom < 0) tag = EnumSeekTag::Dice;
     // Winning already: take a pad for the next die.
     if (WallSpeed() < 0 && !Pads().empty()) {
-        mSeekTag = EnumSeekTag::DJ;
+        tag = EnumSeekTag::DJ;
         return Vector3(0);
     }
-    const Vector3 w = BubbleSortEnemy(mine, false);
+    const Vector3 w = sortEnemy(units, false);
     return IsZero(w) ? Vector3(0) : Vector3(w.x, 0, w.z);
 }
 
 Vector3 RobotPlayer::BubbleSortEnemy(const std::vector<Enemy*>& list, bool isMyCamp) {
-    if (list.empty()) return Vector3(0);
+    Enemy* e = LeastCrowded(list, isMyCamp);
+    return e ? e->transform()->position() : Vector3(0);
+}
+
+Enemy* RobotPlayer::LeastCrowded(const std::vector<Enemy*>& list, bool isMyCamp) {
     std::vector<Enemy*> candidates;
     for (Enemy* e : list) {
         e->mAround = 0;
@@ -176,9 +185,9 @@ Vector3 RobotPlayer::BubbleSortEnemy(const std::vector<Enemy*>& list, bool isMyC
             candidates.push_back(e);
         }
     }
-    if (candidates.empty()) return Vector3(0);
+    if (candidates.empty()) return nullptr;
     BubbleSort(candidates, [](const Enemy* a, const Enemy* b) { return a->mAround > b->mAround; });
-    return candidates.front()->transform()->position();
+    return candidates.front();
 }
 
 DJ* RobotPlayer::BubbleSortDJ(const std::vector<DJ*>& list) {

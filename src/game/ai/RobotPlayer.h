@@ -9,6 +9,7 @@
 //
 // Field sense: the player's end is at negative z, the opponent's (this AI's) at
 // positive z.
+#include <functional>
 #include <vector>
 
 #include "game/Engine.h"
@@ -55,6 +56,14 @@ public:
     void SetDiff(int id);
     // The current target (height 0) by mSeekTag; may move on to another tag.
     Vector3 SeekTagVector();
+    // The target rules, shared with the tutorial's assist player: `units` are the side
+    // aimed at, `sortEnemy` picks one of them (see BubbleSortEnemy).
+    using EnemySort = std::function<Vector3(const std::vector<Enemy*>&, bool)>;
+    static Vector3 SeekTarget(EnumSeekTag& tag, Vector3& randomPoint, const Vector3& diceVector, int aimTagRandom,
+                              const std::vector<Enemy*>& units, const EnemySort& sortEnemy);
+    // The least crowded unit of `list` whose isMyCamp is the opposite of `isMyCamp`, or
+    // nullptr; resets every unit's crowd count and recounts the candidates'.
+    static Enemy* LeastCrowded(const std::vector<Enemy*>& list, bool isMyCamp);
     // The position of the least crowded unit of `list` whose own isMyCamp is the opposite
     // of `isMyCamp` (the earliest in the list among equals), or zero when there is none.
     // Resets every unit's crowd count and recounts the candidates'.

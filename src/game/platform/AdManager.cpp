@@ -1,23 +1,13 @@
 #include "game/platform/AdManager.h"
 
+#include "game/platform/FindOrCreate.h"
 #include "game/platform/ByteManager.h"
 
 namespace game {
 
 Ref<AdManager> AdManager::instance;
 
-AdManager* AdManager::Instance() {
-    if (AdManager* live = instance.get()) return live;
-    AdManager* found = Engine::Get().FindObjectOfType<AdManager>(true);
-    if (!found) {
-        GameObject* holder = GameObject::Find("AdManager");
-        if (!holder) holder = GameObject::Create("AdManager");
-        found = holder->AddComponent<AdManager>();
-        holder->DontDestroyOnLoad();
-    }
-    instance = found;
-    return found;
-}
+AdManager* AdManager::Instance() { return FindOrCreate(instance, "AdManager"); }
 
 void AdManager::ShowLuStar() { ByteManager::Instance()->ShowRecord(ByteManager::SCLCategory::开始); }
 

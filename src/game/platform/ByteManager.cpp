@@ -1,5 +1,6 @@
 #include "game/platform/ByteManager.h"
 
+#include "game/platform/FindOrCreate.h"
 #include "game/platform/TorvelAdsManager.h"
 #include "game/ui/TooltipUI.h"
 #include "game/ui/VideoRecordBtn.h"
@@ -8,18 +9,7 @@ namespace game {
 
 Ref<ByteManager> ByteManager::instance;
 
-ByteManager* ByteManager::Instance() {
-    if (ByteManager* live = instance.get()) return live;
-    ByteManager* found = Engine::Get().FindObjectOfType<ByteManager>(true);
-    if (!found) {
-        GameObject* holder = GameObject::Find("ByteManager");
-        if (!holder) holder = GameObject::Create("ByteManager");
-        found = holder->AddComponent<ByteManager>();
-        holder->DontDestroyOnLoad();
-    }
-    instance = found;
-    return found;
-}
+ByteManager* ByteManager::Instance() { return FindOrCreate(instance, "ByteManager"); }
 
 TooltipUI* ByteManager::FindTip() { return Engine::Get().FindObjectOfType<TooltipUI>(); }
 

@@ -5,12 +5,10 @@
 
 namespace game {
 
-JniAndroid* JniAndroid::Instance = nullptr;
-
-void JniAndroid::Awake() { Instance = this; }
+void JniAndroid::Awake() { ClaimInstance(); }
 
 void JniAndroid::OnDestroy() {
-    if (Instance == this) Instance = nullptr;
+    ReleaseInstance();
 }
 
 void JniAndroid::CreateVibrator(int times) {

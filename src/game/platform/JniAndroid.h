@@ -5,10 +5,8 @@
 
 namespace game {
 
-class JniAndroid : public Behaviour {
+class JniAndroid : public Behaviour, public SceneInstance<JniAndroid> {
 public:
-    static JniAndroid* Instance;
-
     void Awake() override;
     void OnDestroy() override;
 

@@ -62,9 +62,10 @@ void BuildMenuReady(GameObject* panel) {
     backdrop->raycastTarget = false;
     Picture("Rays", pairing, {0, 0}, {900, 900}, Pic("rays"), Color(1, 1, 1, 0.6f));
     Picture("VS", pairing, {0, 0}, {330, 242}, Pic("vs"));
-    Picture("MyPortrait", pairing, {kPairingMyPlateAt.x, kPairingMyPlateAt.y + 170}, {210, 210}, Pic("avatar"));
-    Picture("ThenPortrait", pairing, {kPairingThenPlateAt.x, kPairingThenPlateAt.y + 170}, {210, 210}, Pic("avatar"),
-            Color(0.85f, 0.85f, 0.9f, 1));
+    ready->_PairingMyPortrait =
+        Picture("MyPortrait", pairing, {kPairingMyPlateAt.x, kPairingMyPlateAt.y + 170}, {210, 210}, Pic("avatar"));
+    ready->_PairingThenPortrait =
+        Picture("ThenPortrait", pairing, {kPairingThenPlateAt.x, kPairingThenPlateAt.y + 170}, {210, 210}, Pic("avatar"));
     LangLabel("Searching", pairing, {0, -640}, {900, 90}, "正在匹配对手…", "Finding an opponent…", 58);
     LangLabel("Title", pairing, {0, 700}, {900, 120}, "对战", "BATTLE", 96, kGoldText)->outlineWidth = 6;
 
@@ -85,6 +86,10 @@ void BuildMenuReady(GameObject* panel) {
     fill->sprite = Pic("bar_fill");
     fill->raycastTarget = false;
     bar->fillRect = RectTransform::Of(fill->gameObject());
+    // The wall's knob marks where the two colours meet.
+    GameObject* handles = Stretch("HandleArea", barObj);
+    Image* knob = Picture("Knob", handles, {0, 4}, {64, 76}, Pic("bar_knob"));
+    bar->handleRect = RectTransform::Of(knob->gameObject());
     bar->SetValue(0.5f);
     ready->myImage = Portrait(holder, "MyPortrait", {-440, 0});
     ready->thenImage = Portrait(holder, "ThenPortrait", {440, 0});

@@ -55,10 +55,6 @@ void BuildMenuResult(GameObject* panel, GameObject* uiSlider) {
     over->_TrophyPoint = Node("TrophyPoint", canvas, {0, 20}, {10, 10})->transform();
     over->uiTrophy = BuildTrophyPanel(canvas, {0, 20}, {940, 330})->transform();
 
-    Image* gold = Picture("Gold", canvas, {-315, 880}, {360, 96}, Pic("plate_dark"));
-    Label("Value", gold->gameObject(), {30, 0}, {250, 80}, "0", 56, kGoldText);  // child 0
-    Picture("Icon", gold->gameObject(), {-150, 2}, {104, 104}, Pic("coin"));
-    over->_GoldObj = gold->gameObject()->transform();
 
     Picture("RewardCoin", canvas, {-150, -230}, {96, 96}, Pic("coin"));
     over->_RewardText = Label("Reward", canvas, {40, -230}, {360, 90}, "", 66, kGoldText);
@@ -67,6 +63,13 @@ void BuildMenuResult(GameObject* panel, GameObject* uiSlider) {
     over->BtnContinue = PictureButton("Continue", canvas, {0, -610}, {460, 160}, Pic("btn_continue"));
     over->BtnFx = PictureButton("Share", canvas, {390, -610}, {150, 150}, Pic("btn_round"));
     Picture("Icon", over->BtnFx->gameObject(), {0, 4}, {96, 96}, Pic("icon_share"));
+
+    // Last, so the coins flying into it are drawn over everything else.
+    Image* gold = Picture("Gold", canvas, {-315, 880}, {360, 96}, Pic("plate_dark"));
+    Label("Value", gold->gameObject(), {30, 0}, {250, 80}, "0", 56, kGoldText);  // child 0
+    Picture("Icon", gold->gameObject(), {-150, 2}, {104, 104}, Pic("coin"));
+    over->_GoldObj = gold->gameObject()->transform();
+
 }
 
 }  // namespace game

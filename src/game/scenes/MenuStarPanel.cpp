@@ -42,8 +42,8 @@ Button* UpgradeCard(GameObject* parent, const std::string& name, const Vector2& 
     LangLabel("Text", freeTag->gameObject(), {26, 0}, {150, 60}, free ? "观看" : "免费", free ? "WATCH" : "FREE", 36);
     Image* price = Picture("Price", g, {0, -118}, {230, 74}, Pic("tag_price"));
     Label("Text", price->gameObject(), {26, 0}, {150, 60}, "0", 40, kGoldText);
-    Picture("Icon", g, {0, 58}, {130, 130}, Pic(icon));
-    LangLabel("Title", g, {0, 140}, {260, 56}, zh, en, 40, Color::White());
+    Picture("Icon", g, {0, 50}, {124, 124}, Pic(icon));
+    LangLabel("Title", g, {0, 128}, {260, 56}, zh, en, 40, Color::White());
     if (free) price->gameObject()->SetActive(false);
     else freeTag->gameObject()->SetActive(false);
     return b;
@@ -52,9 +52,9 @@ Button* UpgradeCard(GameObject* parent, const std::string& name, const Vector2& 
 // A round icon button with its caption below.
 Button* RoundButton(GameObject* parent, const std::string& name, const Vector2& at, const std::string& icon,
                     const std::string& zh, const std::string& en) {
-    Button* b = PictureButton(name, parent, at, {150, 150}, Pic("btn_round"));
-    Picture("Icon", b->gameObject(), {0, 6}, {100, 100}, Pic(icon));
-    LangLabel("Caption", b->gameObject(), {0, -90}, {220, 44}, zh, en, 32);
+    Button* b = PictureButton(name, parent, at, {136, 136}, Pic("btn_round"));
+    Picture("Icon", b->gameObject(), {0, 5}, {92, 92}, Pic(icon));
+    LangLabel("Caption", b->gameObject(), {0, -84}, {220, 44}, zh, en, 32);
     return b;
 }
 
@@ -115,20 +115,20 @@ void BuildMenuStar(GameObject* panel) {
 
     menu->_TrophyTrans = BuildTrophyPanel(canvas, At(540, 1420), {940, 330})->transform();
 
-    menu->_ButtonShop = RoundButton(canvas, "Shop", At(975, 1185), "icon_shop", "商店", "Shop");
-    menu->_ButtonSetting = RoundButton(canvas, "Setting", At(975, 995), "icon_setting", "设置", "Settings");
-    menu->_ButtonMore = RoundButton(canvas, "More", At(975, 805), "icon_more", "更多游戏", "More");
+    menu->_ButtonShop = RoundButton(canvas, "Shop", At(980, 1170), "icon_shop", "商店", "Shop");
+    menu->_ButtonSetting = RoundButton(canvas, "Setting", At(980, 1000), "icon_setting", "设置", "Settings");
+    menu->_ButtonMore = RoundButton(canvas, "More", At(980, 830), "icon_more", "更多", "More");
 
-    menu->_ButtonEnemyNum = UpgradeCard(canvas, "EnemyNum", At(195, 520), "icon_units", "兵力", "UNITS", false);
-    menu->_ButtonEnemyPower = UpgradeCard(canvas, "EnemyPower", At(540, 520), "icon_power", "力量", "POWER", false);
-    menu->_ButtonBigEnemy = UpgradeCard(canvas, "BigEnemy", At(885, 520), "icon_big", "巨人", "GIANTS", true);
+    menu->_ButtonEnemyNum = UpgradeCard(canvas, "EnemyNum", At(195, 575), "icon_units", "兵力", "UNITS", false);
+    menu->_ButtonEnemyPower = UpgradeCard(canvas, "EnemyPower", At(540, 575), "icon_power", "力量", "POWER", false);
+    menu->_ButtonBigEnemy = UpgradeCard(canvas, "BigEnemy", At(885, 575), "icon_big", "巨人", "GIANTS", true);
     // The big-unit card has no level.
     menu->_ButtonBigEnemy->gameObject()->transform()->GetChild(0)->gameObject()->GetComponent<Text>()->text = "";
     auto* bigLang = menu->_ButtonBigEnemy->gameObject()->transform()->GetChild(0)->gameObject()->AddComponent<UILangText>();
     bigLang->chinese = "下一局";
     bigLang->english = "NEXT MATCH";
 
-    menu->_ButtonStart = PictureButton("Start", canvas, At(540, 205), {640, 200}, Pic("btn_start"));
+    menu->_ButtonStart = PictureButton("Start", canvas, At(540, 265), {640, 200}, Pic("btn_start"));
     Text* start = LangLabel("Text", menu->_ButtonStart->gameObject(), {0, 8}, {560, 140}, "开始", "START", 92);
     start->outlineWidth = 6;
 }

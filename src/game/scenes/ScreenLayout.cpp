@@ -65,7 +65,8 @@ void BuildRecordButton() {
     canvasObj->AddComponent<Canvas>()->sortingOrder = kRecordOrder;
     RectTransform::AddStretch(canvasObj);
     auto* btnObj = GameObject::Create("VideoRecordBtn", canvasObj);
-    RectTransform::AddAt(btnObj, {0, 1}, {120, 120}, {92, -360});
+    // Bottom left, clear of every screen's controls.
+    RectTransform::AddAt(btnObj, {0, 0}, {120, 120}, {80, 330});
     auto* img = btnObj->AddComponent<Image>();
     img->preserveAspect = true;
     btnObj->AddComponent<Button>();

@@ -10,9 +10,10 @@
 #include "engine/ui/UITweens.h"
 #include "game/core/GameManager.h"
 #include "game/data/OnceData.h"
-#include "game/platform/AudioManager.h"
+#include "game/platform/AdManager.h"
 #include "game/platform/TorvelAdsManager.h"
 #include "game/scenes/Scenes.h"
+#include "game/ui/PanelChildren.h"
 #include "game/ui/UIGameStart.h"
 #include "game/ui/UIManager.h"
 
@@ -21,19 +22,6 @@ namespace game {
 namespace {
 
 constexpr int kCoins = 10;
-
-template <class T>
-T* ChildComponent(Transform* t, std::initializer_list<int> path) {
-    for (int i : path) {
-        if (!t) return nullptr;
-        t = t->GetChild(i);
-    }
-    return t ? t->gameObject()->GetComponent<T>() : nullptr;
-}
-
-void Click() {
-    if (AudioManager::Instance) AudioManager::Instance->PlaySound("Button");
-}
 
 void SetSprite(GameObject* g, const std::string& sprite) {
     if (!g) return;
@@ -89,6 +77,8 @@ void UIGameOver::ToLayer() {
         }
     }
     const bool win = UIManager::Instance && UIManager::Instance->mMenuIndex == UIManager::EnumMenu::Win;
+    // The screen recording of the match ends with it.
+    AdManager::Instance()->ShowLuEnd();
     GameObject* banner = win ? gWin : gLose;
     if (uiSlider && banner) uiSlider->SetParent(banner->transform(), true);
     if (gWin) gWin->SetActive(win);
@@ -178,7 +168,7 @@ void UIGameOver::SettleCount() {
 
 void UIGameOver::ContinueClick() {
     if (!countSaved_ || reloadRequested_) return;
-    Click();
+    PlayButtonSound();
     if (BtnContinue) BtnContinue->interactable = false;
     EffectGold(BtnContinue ? BtnContinue->gameObject()->transform() : nullptr);
 }
@@ -190,7 +180,7 @@ void UIGameOver::SetAdsShiping() {
 
 void UIGameOver::ContinueX3Click() {
     if (reloadRequested_) return;
-    Click();
+    PlayButtonSound();
     mGoldReward *= 3;
     mGoldRewardVar = mGoldReward / kCoins;
     if (BtnContinueX3) BtnContinueX3->interactable = false;
@@ -198,8 +188,17 @@ void UIGameOver::ContinueX3Click() {
 }
 
 void UIGameOver::FxClick() {
-    // The share bonus is paid by a host that reports a finished share; this one never does.
-    LogInfo("share: the screen recording is not shared on this host");
+    // The share bonus is paid once a host reports the recording shared; this game's
+    // short-video wrapper never does, so the button stays as it is.
+    AdManager::Instance()->ShowLuFengxiang([self = Ref<UIGameOver>(this)] {
+        UIGameOver* over = self.get();
+        if (!over) return;
+        OnceData* data = OnceData::Instance();
+        data->_SaveData.mGold += 100;
+        if (over->_GoldText) over->_GoldText->text = std::to_string(data->_SaveData.mGold);
+        data->Save();
+        if (over->BtnFx) over->BtnFx->interactable = false;
+    });
 }
 
 void UIGameOver::EffectGold(Transform* start) {

@@ -10,37 +10,19 @@
 #include "engine/ui/Text.h"
 #include "game/core/GameManager.h"
 #include "game/data/OnceData.h"
-#include "game/platform/AudioManager.h"
 #include "game/platform/ByteManager.h"
 #include "game/platform/TorvelAdsManager.h"
+#include "game/ui/PanelChildren.h"
 #include "game/ui/UIManager.h"
 
 namespace game {
 
 namespace {
 
-// A component on a child by index path, or nullptr when the layout lacks it.
-template <class T>
-T* ChildComponent(Transform* t, std::initializer_list<int> path) {
-    for (int i : path) {
-        if (!t) return nullptr;
-        t = t->GetChild(i);
-    }
-    return t ? t->gameObject()->GetComponent<T>() : nullptr;
-}
-
-void SetActiveChild(Transform* t, int index, bool on) {
-    if (Transform* c = t ? t->GetChild(index) : nullptr) c->gameObject()->SetActive(on);
-}
-
 // Stored levels come from a file: keep them inside the upgrade table.
 int ClampLevel(int level, size_t rows) {
     if (rows == 0) return 0;
     return std::clamp(level, 0, static_cast<int>(rows) - 1);
-}
-
-void Click() {
-    if (AudioManager::Instance) AudioManager::Instance->PlaySound("Button");
 }
 
 // The default text form of a double: whole counts as plain digits.
@@ -145,16 +127,16 @@ void UIGameStart::RefreshUpgrade(Button* button, int level, int price) {
     if (!button) return;
     Transform* t = button->gameObject()->transform();
     const int last = static_cast<int>(OnceData::Instance()->_enemyUpdates.size()) - 1;
-    SetActiveChild(t, 1, price <= 0);
-    SetActiveChild(t, 2, price > 0);
+    SetChildActive(t, 1, price <= 0);
+    SetChildActive(t, 2, price > 0);
     if (auto* priceText = ChildComponent<Text>(t, {2, 0})) priceText->text = std::to_string(price);
     auto* label = ChildComponent<Text>(t, {0});
     if (level < last) {
         if (label) label->text = "LVL " + std::to_string(level);
     } else {
         if (label) label->text = "LVL MAX";
-        SetActiveChild(t, 1, false);
-        SetActiveChild(t, 2, false);
+        SetChildActive(t, 1, false);
+        SetChildActive(t, 2, false);
     }
 }
 
@@ -188,13 +170,13 @@ bool UIGameStart::AddLevel(int* level, bool power) {
 
 void UIGameStart::AddEnemyNumClick() {
     if (!IsShowing()) return;
-    Click();
+    PlayButtonSound();
     if (AddLevel(&OnceData::Instance()->_SaveData.myStarNumLv, false)) SetButtonData();
 }
 
 void UIGameStart::AddEnemyPowerClick() {
     if (!IsShowing()) return;
-    Click();
+    PlayButtonSound();
     ReqData& save = OnceData::Instance()->_SaveData;
     if (!AddLevel(&save.myStarPowerLv, true)) return;
     save.mPowerWave += 2;
@@ -203,7 +185,7 @@ void UIGameStart::AddEnemyPowerClick() {
 
 void UIGameStart::BigEnemyClick() {
     if (!IsShowing()) return;
-    Click();
+    PlayButtonSound();
     GameManager* gm = GameManager::Instance;
     if (!gm) return;
     gm->Ad_BigEnemy = true;
@@ -212,17 +194,17 @@ void UIGameStart::BigEnemyClick() {
 }
 
 void UIGameStart::StarClick() {
-    Click();
+    PlayButtonSound();
     if (UIManager::Instance) UIManager::Instance->SetMenuIndex(UIManager::EnumMenu::Ready);
 }
 
 void UIGameStart::ShopClick() {
-    Click();
+    PlayButtonSound();
     if (UIManager::Instance && UIManager::Instance->menuShop) UIManager::Instance->menuShop->SetActive(true);
 }
 
 void UIGameStart::SetSettingClick() {
-    Click();
+    PlayButtonSound();
     if (UIManager::Instance && UIManager::Instance->menuSetting) UIManager::Instance->menuSetting->SetActive(true);
 }
 

@@ -7,9 +7,7 @@
 
 namespace game {
 
-UIManager* UIManager::Instance = nullptr;
-
-void UIManager::Awake() { Instance = this; }
+void UIManager::Awake() { ClaimInstance(); }
 
 void UIManager::OnEnable() {
     if (firstEnabled_) return;
@@ -18,7 +16,7 @@ void UIManager::OnEnable() {
 }
 
 void UIManager::OnDestroy() {
-    if (Instance == this) Instance = nullptr;
+    ReleaseInstance();
 }
 
 void UIManager::Update() {

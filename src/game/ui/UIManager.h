@@ -10,11 +10,9 @@
 
 namespace game {
 
-class UIManager : public Behaviour {
+class UIManager : public Behaviour, public SceneInstance<UIManager> {
 public:
     enum class EnumMenu { Empty = 0, Start = 1, Ready = 2, Shop = 3, Win = 4, Failed = 5, Setting = 6 };
-
-    static UIManager* Instance;
 
     GameObject* menuStar = nullptr;     // main menu
     GameObject* menuShop = nullptr;     // skin shop (an overlay of the main menu)

@@ -14,25 +14,11 @@
 #include "game/core/GameManager.h"
 #include "game/data/OnceData.h"
 #include "game/dice/DicePlayer.h"
-#include "game/platform/AudioManager.h"
+#include "game/ui/PanelChildren.h"
 
 namespace game {
 
 namespace {
-
-template <class T>
-T* ChildComponent(Transform* t, std::initializer_list<int> path) {
-    for (int i : path) {
-        if (!t) return nullptr;
-        t = t->GetChild(i);
-    }
-    return t ? t->gameObject()->GetComponent<T>() : nullptr;
-}
-
-GameObject* Child(Transform* t, int i) {
-    Transform* c = t ? t->GetChild(i) : nullptr;
-    return c ? c->gameObject() : nullptr;
-}
 
 void Show(GameObject* g, bool on) {
     if (g) g->SetActive(on);
@@ -50,7 +36,7 @@ void UIReady::Awake() {
     Instance = this;
     if (_HelpLayer) {
         _HelpHand = ChildComponent<Image>(_HelpLayer, {0});
-        _HelpWaiting = Child(_HelpLayer, 1);
+        _HelpWaiting = ChildObject(_HelpLayer, 1);
         _HelpMask = ChildComponent<CanvasGroup>(_HelpLayer, {2});
         if (_HelpHand) {
             _HelpHand->gameObject()->SetActive(false);
@@ -92,14 +78,16 @@ void UIReady::OnEnable() {
         if (auto* plate = ChildComponent<Image>(myName, {0})) plate->color = mine;
         if (auto* plate = ChildComponent<Image>(thenName, {0})) plate->color = theirs;
         if (myImage) myImage->color = mine;
+        if (_PairingMyPortrait) _PairingMyPortrait->color = mine;
+        if (_PairingThenPortrait) _PairingThenPortrait->color = theirs;
         if (thenImage) thenImage->color = theirs;
         if (myLoading) myLoading->color = mine;
         if (thenLoading) thenLoading->color = theirs;
     }
     if (auto* t = ChildComponent<Text>(myName, {0, 0})) t->text = save.myPlayerName;
     if (auto* t = ChildComponent<Text>(myName, {1, 0})) t->text = TrophyText(save.mTrophy);
-    if (myImage) Show(Child(myImage->gameObject()->transform(), 1), false);
-    if (thenImage) Show(Child(thenImage->gameObject()->transform(), 1), false);
+    if (myImage) Show(ChildObject(myImage->gameObject()->transform(), 1), false);
+    if (thenImage) Show(ChildObject(thenImage->gameObject()->transform(), 1), false);
     if (_slider) _slider->interactable = false;
     InvokeRepeating("Pairing", 1.0f, 0.2f);
 }
@@ -158,10 +146,10 @@ std::string UIReady::GetChinessName() {
 void UIReady::FixedUpdate() {
     const float x = (CenterWall::Instance ? CenterWall::Instance->GetLongProp() : 0.0f) * 0.5f + 0.5f;
     if (_slider) _slider->SetValue(x);
-    if (myImage) Show(Child(myImage->gameObject()->transform(), 0), x > 0.5f);
-    if (thenImage) Show(Child(thenImage->gameObject()->transform(), 0), x < 0.5f);
-    if (x >= 1 && thenImage) Show(Child(thenImage->gameObject()->transform(), 1), true);
-    if (x <= 0 && myImage) Show(Child(myImage->gameObject()->transform(), 1), true);
+    if (myImage) Show(ChildObject(myImage->gameObject()->transform(), 0), x > 0.5f);
+    if (thenImage) Show(ChildObject(thenImage->gameObject()->transform(), 0), x < 0.5f);
+    if (x >= 1 && thenImage) Show(ChildObject(thenImage->gameObject()->transform(), 1), true);
+    if (x <= 0 && myImage) Show(ChildObject(myImage->gameObject()->transform(), 1), true);
 }
 
 std::string UIReady::LessonText(int step) {
@@ -222,7 +210,7 @@ void UIReady::SetHelpState(EnumHelpState state, float moveLong) {
 }
 
 void UIReady::CloseHelpClick() {
-    if (AudioManager::Instance) AudioManager::Instance->PlaySound("Button");
+    PlayButtonSound();
     if (_HelpCloseButton) _HelpCloseButton->interactable = false;
     if (!_HelpMask) {
         OnHelpClosed();

@@ -46,6 +46,8 @@ public:
 
     // Scene parts of the pairing show and of the "isStar" change (set by the scene).
     CanvasGroup* _PairingGroup = nullptr;  // backdrop, "VS" and the searching caption
+    Image* _PairingMyPortrait = nullptr;    // the big portraits of the search, in side colours
+    Image* _PairingThenPortrait = nullptr;
     Vector2 _MyPlateMatchAt{0, 0};         // where the plates go once the match runs
     Vector2 _ThenPlateMatchAt{0, 0};
 

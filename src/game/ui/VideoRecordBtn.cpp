@@ -8,10 +8,8 @@
 
 namespace game {
 
-VideoRecordBtn* VideoRecordBtn::Instance = nullptr;
-
 void VideoRecordBtn::Awake() {
-    Instance = this;
+    ClaimInstance();
     _button = gameObject()->GetComponent<Button>();
     ShowPicture(StarImage);
     if (_button) _button->onClick.AddListener([this] { onClick(); });
@@ -19,7 +17,7 @@ void VideoRecordBtn::Awake() {
 }
 
 void VideoRecordBtn::OnDestroy() {
-    if (Instance == this) Instance = nullptr;
+    ReleaseInstance();
 }
 
 void VideoRecordBtn::ShowPicture(const std::string& sprite) {

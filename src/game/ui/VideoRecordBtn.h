@@ -13,10 +13,8 @@ class Button;
 
 namespace game {
 
-class VideoRecordBtn : public Behaviour {
+class VideoRecordBtn : public Behaviour, public SceneInstance<VideoRecordBtn> {
 public:
-    static VideoRecordBtn* Instance;
-
     std::string StarImage;  // picture shown while not recording
     std::string StopImage;  // picture shown while recording
     bool IsStarRecord = false;

@@ -7,6 +7,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/data/OnceData.h"
+#include "game/platform/AdManager.h"
 #include "game/platform/ByteManager.h"
 #include "game/platform/JniAndroid.h"
 #include "game/platform/HostFixture.h"
@@ -184,10 +185,12 @@ TEST_F(HostBridgeTest, ToastsShowForTwoSecondsFromTheFirstShow) {
 TEST_F(HostBridgeTest, RecordStopsWithinThreeSecondsSayTheyFailed) {
     struct Case {
         float recordFor;
+        bool byTap;  // the player's tap, or the result screen's stop
         bool toast;
     };
     // 150 and 151 steps of 0.02 s: exactly 3 s still fails, one step later does not.
-    const Case cases[] = {{0.04f, true}, {3.0f, true}, {3.02f, false}, {6.0f, false}};
+    const Case cases[] = {{0.04f, true, true}, {3.0f, true, true}, {3.0f, false, true},
+                          {3.02f, false, false}, {6.0f, true, false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.recordFor);
         LoadScene();
@@ -198,7 +201,10 @@ TEST_F(HostBridgeTest, RecordStopsWithinThreeSecondsSayTheyFailed) {
         EXPECT_TRUE(button->IsStarRecord);
         EXPECT_EQ(button->gameObject()->GetComponent<engine::Image>()->sprite, button->StopImage);
         Step(static_cast<int>(c.recordFor / 0.02f + 0.5f));
-        button->onClick();  // the player's tap
+        if (c.byTap)
+            button->onClick();
+        else
+            AdManager::Instance()->ShowLuEnd();
         EXPECT_FALSE(button->IsStarRecord);
         EXPECT_EQ(button->gameObject()->GetComponent<engine::Image>()->sprite, button->StarImage);
         EXPECT_EQ(Toast()->shown(), c.toast);
