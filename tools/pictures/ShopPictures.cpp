@@ -118,15 +118,6 @@ Registrar kStage("Quillmar/Image/shop_stage", 500, 500, [](Canvas& c) {
     c.Gloss(ring, 10, 200, 0.3f);
 });
 
-// The shop's backdrop: a calm blue with soft diagonal bands.
-Registrar kShopBg("Quillmar/Image/shop_bg", 540, 960, [](Canvas& c) {
-    c.Fill([](float, float) { return -1.0f; }, VGradient(0, Hex(0x78c4ff), 960, Hex(0x4a86de)));
-    for (int i = -6; i < 12; ++i) {
-        const float x = static_cast<float>(i) * 90;
-        c.Fill(Polygon({{x, 0}, {x + 40, 0}, {x + 40 + 540, 960}, {x + 540, 960}}), Rgba{1, 1, 1, 0.05f});
-    }
-});
-
 // The board the cells lie on, and the ribbon of the page title.
 Registrar kBoard("Quillmar/Image/shop_board", 1000, 1100, [](Canvas& c) {
     DrawPanel(c, Hex(0xfdf6e6), Hex(0xf3c25b), 64);

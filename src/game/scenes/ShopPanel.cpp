@@ -26,6 +26,8 @@ const Vector3 kStagePosition{-40, 0, 0};
 constexpr const char* kPreviewTexture = "ShopPreview";
 // The camera's backdrop: the sky in the shop's round window.
 const Color kStageSky{0.62f, 0.82f, 1.0f, 1};
+// Behind the shop's plates: one calm blue.
+const Color kBackdrop{0.36f, 0.62f, 0.92f, 1};
 
 // The layout of the cell grid (reference pixels, from the board's centre).
 constexpr float kCellW = 250, kCellH = 280;
@@ -59,8 +61,8 @@ Enemy* BuildPreviewStage(ShopPreview* preview) {
     cam->fieldOfView = 30;
     cam->background = kStageSky;
     cam->targetTexture = kPreviewTexture;
-    cam->targetWidth = 440;
-    cam->targetHeight = 440;
+    cam->targetWidth = 360;
+    cam->targetHeight = 360;
 
     preview->stage = stage;
     preview->turntable = turntable->transform();
@@ -107,7 +109,7 @@ GameObject* BuildCell(GameObject* page, int id) {
 UIShop* BuildShopPanel(GameObject* panel, bool chinese) {
     RectTransform::Of(panel);
     // The backdrop takes every press, so nothing of the menu below reacts.
-    Stretch(panel, "Backdrop", "Quillmar/Image/shop_bg");
+    Stretch(panel, "Backdrop", "")->GetComponent<Image>()->color = kBackdrop;
 
     // The header: gold (with the inert video-gold button), title, close.
     GameObject* goldPlate = ImageAt(panel, "Gold", {0, 1}, {320, 96}, {190, -110}, "Quillmar/Image/plate_dark");

@@ -180,9 +180,19 @@ void GlUiPass::Draw(int width, int height, const glm::mat4* viewProj) {
     const bool occluded = first > 0 || (!items.empty() && CoversScreen(items[0]));
     for (size_t index = first; index < items.size(); ++index) {
         const Canvas::DrawItem& item = items[index];
-        // The covering picture replaces what is there: no blending, which saves a
-        // software renderer reading back every pixel of the screen.
-        if (occluded && index == first) glDisable(GL_BLEND);
+        // The covering picture replaces what is there: a plain colour is a clear of the
+        // box, a picture is drawn without blending; either saves a software renderer
+        // reading back every pixel of the screen.
+        if (occluded && index == first) {
+            auto* cover = static_cast<Image*>(item.graphic);
+            if (cover->sprite.empty()) {
+                const Color cc = cover->DrawColor();
+                glClearColor(cc.r, cc.g, cc.b, 1);
+                glClear(GL_COLOR_BUFFER_BIT);
+                continue;
+            }
+            glDisable(GL_BLEND);
+        }
         if (occluded && index == first + 1) {
             Flush();
             glEnable(GL_BLEND);
