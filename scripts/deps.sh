@@ -7,7 +7,8 @@ pkgs=(cmake g++ make pkg-config git
       nlohmann-json3-dev libglm-dev libcli11-dev
       libgtest-dev libgmock-dev libbenchmark-dev
       libpng-dev fonts-wqy-microhei xvfb xauth)
-[ "${QUILLMAR_WITH_TEST_TOOLS:-0}" = 1 ] && pkgs+=(mesa-utils libgl1-mesa-dri)
+# The tests draw with Mesa's software renderer; the fuzz targets need clang's libFuzzer.
+[ "${QUILLMAR_WITH_TEST_TOOLS:-0}" = 1 ] && pkgs+=(mesa-utils libgl1-mesa-dri clang-14 libclang-rt-14-dev)
 missing=()
 for p in "${pkgs[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -2,14 +2,16 @@
 # Installs what is missing, builds and runs every test.
 # Usage: scripts/test.sh [--sanitize]
 #   --sanitize  also builds with AddressSanitizer + UndefinedBehaviorSanitizer and runs
-#               the tests again in build-sanitize.
+#               the tests again in build-sanitize, and runs the fuzz targets.
+# Besides ctest (every test in a process of its own), the whole suite runs once more in
+# one process in shuffled order, so no test leans on another's leftovers.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 sanitize=0
 for arg in "$@"; do
   case "$arg" in
     --sanitize) sanitize=1 ;;
-    -h|--help) sed -n 2,5p "$0"; exit 0 ;;
+    -h|--help) sed -n 2,7p "$0"; exit 0 ;;
     *) echo "usage: $0 [--sanitize]" >&2; exit 2 ;;
   esac
 done
@@ -31,16 +33,28 @@ fi
 export LIBGL_ALWAYS_SOFTWARE=1
 
 "${display[@]}" ctest --test-dir build --output-on-failure -j"$jobs"
+# A fresh order every run; the seed is printed, so a failing order can be replayed with
+# build/quillmar_tests --gtest_shuffle --gtest_random_seed=SEED.
+seed=$((RANDOM % 99999 + 1))
+echo "test: the whole suite in one process, shuffled with seed $seed"
+"${display[@]}" build/quillmar_tests --gtest_shuffle --gtest_random_seed="$seed" --gtest_brief=1
 
 if [ "$sanitize" = 1 ]; then
   bash scripts/build.sh sanitize
-  # Leaks inside the system's GL driver, X and font libraries are theirs, not ours.
+  # Leaks inside the system's GL driver, X, D-Bus, sound and font libraries are theirs,
+  # not ours: scripts/lsan.supp names those libraries and nothing of the game's.
   export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
   export LSAN_OPTIONS=suppressions="$PWD/scripts/lsan.supp":print_suppressions=0
   export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
-  "${display[@]}" ctest --test-dir build-sanitize --output-on-failure -j"$jobs" -E 'RenderSmoke|HostWindow|ShopWindow'
-  # Mesa unloads its driver before the leak check runs, so its allocations can't even be
-  # named: the drawing tests run with every check but the leak check.
-  ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 \
-    "${display[@]}" ctest --test-dir build-sanitize --output-on-failure -j"$jobs" -R 'RenderSmoke|HostWindow|ShopWindow'
+  window_tests='RenderSmoke|HostWindow|InAWindow|ShopWindow'
+  "${display[@]}" ctest --test-dir build-sanitize --output-on-failure -j"$jobs" -E "$window_tests"
+  # Mesa unloads its driver before the leak check runs, which leaves the driver's own
+  # allocations without a name to suppress them by. Loaded from the start, the driver
+  # stays, and the tests that open a window run with the leak check too.
+  dri=$(ls /usr/lib/*/dri/swrast_dri.so 2>/dev/null | head -n 1 || true)
+  "${display[@]}" env LD_PRELOAD="$dri" ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:verify_asan_link_order=0 \
+    ctest --test-dir build-sanitize --output-on-failure -j"$jobs" -R "$window_tests"
+
+  # The readers of the save and the tables under libFuzzer, 30 s each, side by side.
+  bash scripts/fuzz.sh 30
 fi

@@ -13,6 +13,7 @@
 #include "engine/platform/HostActivity.h"
 #include "engine/platform/headless/HeadlessHost.h"
 #include "engine/io/KeyValueStore.h"
+#include "engine/io/StoreError.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/io/Resources.h"
@@ -30,10 +31,12 @@ namespace app {
 
 namespace {
 
-std::unique_ptr<engine::Platform> MakePlatform(bool headless) {
-    if (!headless) {
+std::unique_ptr<engine::Platform> MakePlatform(const RunOptions& opt) {
+    if (!opt.headless) {
         std::string why;
-        if (auto sdl = engine::SdlPlatform::Create(&why)) return sdl;
+        engine::SdlPlatform::Options window;
+        if (opt.fps) window.fps = *opt.fps;
+        if (auto sdl = engine::SdlPlatform::Create(window, &why)) return sdl;
         std::cerr << "quillmar: no display to open (" << why << "); running headless\n";
     }
     return std::make_unique<engine::HeadlessPlatform>();
@@ -50,17 +53,21 @@ int Run(const RunOptions& opt) {
     if (opt.seed) engine::Random::Seed(*opt.seed);
     engine::LogInfo("seed " + std::to_string(engine::Random::seed()));
 
+    // The save folder is proven usable before anything else runs: a folder the game
+    // cannot write is the player's to mend, and says so with its own exit code.
     std::shared_ptr<engine::KeyValueStore> store;
     try {
         store = std::make_shared<engine::KeyValueStore>(opt.saveDir.empty() ? engine::KeyValueStore::DefaultFolder()
                                                                             : std::filesystem::path(opt.saveDir));
+        if (const int stale = store->Open())
+            engine::LogInfo("save folder: removed " + std::to_string(stale) + " temp file(s) of interrupted writes");
     } catch (const std::exception& e) {
         std::cerr << "quillmar: cannot use the save folder: " << e.what() << "\n";
         return 4;
     }
     game::OnceData::SetStore(store);
 
-    std::unique_ptr<engine::Platform> platform = MakePlatform(opt.headless);
+    std::unique_ptr<engine::Platform> platform = MakePlatform(opt);
     const bool headless = platform->headless();
     engine::HeadlessHost headlessHost;
     engine::DesktopHost desktopHost;
@@ -122,6 +129,11 @@ int Run(const RunOptions& opt) {
     } catch (const game::ConfigError& e) {
         std::cerr << "quillmar: cannot start: " << e.what() << "\n";
         exitCode = 3;
+    } catch (const engine::StoreError& e) {
+        // The disk filled up or the folder changed under the game: the record in memory
+        // is lost with the process, the one on disk is whole (old or new, never torn).
+        std::cerr << "quillmar: cannot use the save folder: " << e.what() << "\n";
+        exitCode = 4;
     } catch (const std::exception& e) {
         // Anything else that escapes a frame (a save store that cannot be written, ...):
         // a clear line and a failing exit code, never an abort.

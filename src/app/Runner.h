@@ -16,6 +16,7 @@ struct RunOptions {
     bool autoplay = false;
     std::optional<int> matches;
     std::string screenshot;
+    std::optional<int> fps;  // window frame cap; 0: none; unset: vsync or the refresh rate
     bool quiet = false;
     std::string lang;  // "zh", "en", or empty: the locale decides
     // How the host answers a rewarded video: "reward", "none" or "late".
@@ -24,9 +25,9 @@ struct RunOptions {
     std::string hostChannel;
 };
 
-// Returns the process exit code: 0 on a normal end, 1 on an unexpected error (the save
-// store failing mid-run, ...), 3 when the game data cannot be loaded, 4 when the save
-// folder cannot be used, 5 when a screenshot cannot be written.
+// Returns the process exit code: 0 on a normal end, 1 on an unexpected error, 3 when the
+// game data cannot be loaded, 4 when the save folder cannot be used (at start-up or when
+// a later save fails), 5 when a screenshot cannot be written.
 int Run(const RunOptions& options);
 
 }  // namespace app

@@ -1,29 +1,72 @@
 // quillmar: the game in a window, or headless (tests, simulations, benchmarks).
 #include <CLI/CLI.hpp>
 
-#include <chrono>
+#include <charconv>
+#include <cmath>
 #include <cstdio>
 #include <iostream>
-#include <memory>
+#include <limits>
 #include <optional>
 #include <string>
 
 #include "app/Runner.h"
 
+namespace {
+
+// A bad option gets one line naming it, what it allows and where to read more; the full
+// help is one --help away rather than pushed between the player and the mistake.
+int Usage(const std::string& message) {
+    std::cerr << "quillmar: " << message << "; see --help\n";
+    return 2;
+}
+
+std::string Shown(const std::string& value) { return "\"" + value + "\""; }
+
+// Whole numbers are read here rather than by the option parser: digits only (no sign, no
+// spaces), so "-1" is never taken as a huge unsigned number and a value past the range
+// is refused, not wrapped.
+template <class N>
+std::optional<N> WholeNumber(const std::string& text, N lo, N hi) {
+    if (text.empty() || text.find_first_not_of("0123456789") != std::string::npos) return std::nullopt;
+    N v{};
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
+    if (ec != std::errc() || end != text.data() + text.size() || v < lo || v > hi) return std::nullopt;
+    return v;
+}
+
+std::optional<double> RealNumber(const std::string& text, double lo, double hi) {
+    double v = 0;
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
+    if (text.empty() || ec != std::errc() || end != text.data() + text.size() || !std::isfinite(v) || v < lo ||
+        v > hi)
+        return std::nullopt;
+    return v;
+}
+
+constexpr long long kMaxFrames = 1'000'000'000'000;
+constexpr double kMaxSeconds = 1e9;
+constexpr int kMaxMatches = 1'000'000;
+constexpr int kMaxFps = 1000;
+
+}  // namespace
+
 int main(int argc, char** argv) {
     CLI::App cli{"Quillmar - throw dice, release units, push the wall to the opponent's end line."};
     app::RunOptions opt;
+    std::string seed, frames, seconds, matches, fps;
     cli.add_flag("--headless", opt.headless, "run without a window or sound, on a simulated clock, as fast as possible");
-    cli.add_option("--seed", opt.seed, "seed of the one random source (the same seed replays the run)");
-    cli.add_option("--frames", opt.frames, "stop after N frames")->check(CLI::PositiveNumber);
-    cli.add_option("--seconds", opt.seconds, "stop after S seconds of game time")->check(CLI::PositiveNumber);
+    cli.add_option("--seed", seed, "seed of the one random source, 0 to 18446744073709551615 (the same seed replays the run)");
+    cli.add_option("--frames", frames, "stop after N frames, 1 to 1000000000000");
+    cli.add_option("--seconds", seconds, "stop after S seconds of game time, more than 0 and up to 1e9");
     cli.add_option("--save-dir", opt.saveDir, "keep the save record in DIR");
     cli.add_option("--assets", opt.assetDir, "load the game's assets from DIR");
     cli.add_flag("--autoplay", opt.autoplay,
                  "play the player's side automatically and print one JSON line per match");
-    cli.add_option("--matches", opt.matches, "with --autoplay: play N matches, then print a summary line")
-        ->check(CLI::PositiveNumber);
-    cli.add_option("--screenshot", opt.screenshot, "write the last rendered frame to FILE as a PNG");
+    cli.add_option("--matches", matches, "with --autoplay: play N matches (1 to 1000000), then print a summary line");
+    cli.add_option("--screenshot", opt.screenshot, "write the last rendered frame to FILE as a PNG (needs a window)");
+    cli.add_option("--fps", fps,
+                   "in a window: at most N frames a second, 1 to 1000, or 0 for no cap (default: the display's "
+                   "refresh rate, through vsync where the driver has it)");
     cli.add_flag("--quiet", opt.quiet, "log warnings and errors only");
     cli.add_option("--lang", opt.lang,
                    "language of the texts: zh (Chinese) or en (English); without it the locale decides, "
@@ -38,12 +81,40 @@ int main(int argc, char** argv) {
     } catch (const CLI::CallForHelp& e) {
         return cli.exit(e);
     } catch (const CLI::ParseError& e) {
-        std::cerr << "quillmar: " << e.what() << "\n" << cli.help() << std::flush;
-        return 2;
+        return Usage(e.what());
     }
-    if (!opt.lang.empty() && opt.lang != "zh" && opt.lang != "en") {
-        std::cerr << "quillmar: --lang must be zh or en, not \"" << opt.lang << "\"\n";
-        return 2;
+
+    if (cli.count("--seed")) {
+        opt.seed = WholeNumber<unsigned long long>(seed, 0, std::numeric_limits<unsigned long long>::max());
+        if (!opt.seed) return Usage("--seed " + Shown(seed) + ": expected a whole number from 0 to 18446744073709551615");
     }
+    if (cli.count("--frames")) {
+        opt.frames = WholeNumber<long long>(frames, 1, kMaxFrames);
+        if (!opt.frames) return Usage("--frames " + Shown(frames) + ": expected a whole number from 1 to 1000000000000");
+    }
+    if (cli.count("--seconds")) {
+        opt.seconds = RealNumber(seconds, std::numeric_limits<double>::min(), kMaxSeconds);
+        if (!opt.seconds) return Usage("--seconds " + Shown(seconds) + ": expected a number above 0 and up to 1e9");
+    }
+    if (cli.count("--matches")) {
+        opt.matches = WholeNumber<int>(matches, 1, kMaxMatches);
+        if (!opt.matches) return Usage("--matches " + Shown(matches) + ": expected a whole number from 1 to 1000000");
+    }
+    if (cli.count("--fps")) {
+        opt.fps = WholeNumber<int>(fps, 0, kMaxFps);
+        if (!opt.fps) return Usage("--fps " + Shown(fps) + ": expected a whole number from 0 (no cap) to 1000");
+    }
+    for (const auto& [name, value] : {std::pair<const char*, const std::string*>{"--save-dir", &opt.saveDir},
+                                      {"--assets", &opt.assetDir},
+                                      {"--screenshot", &opt.screenshot}})
+        if (cli.count(name) && value->empty()) return Usage(std::string(name) + " \"\": expected a path, not an empty one");
+
+    // Combinations that cannot work are refused before anything runs.
+    if (opt.matches && !opt.autoplay)
+        return Usage("--matches needs --autoplay: only autoplay plays a set number of matches");
+    if (!opt.screenshot.empty() && opt.headless)
+        return Usage("--screenshot needs a window, and --headless runs without one");
+    if (cli.count("--lang") && opt.lang != "zh" && opt.lang != "en")
+        return Usage("--lang " + Shown(opt.lang) + ": expected zh (Chinese) or en (English)");
     return app::Run(opt);
 }

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <sys/file.h>
+#include <sys/wait.h>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <climits>
 #include <cstdlib>
@@ -11,16 +15,13 @@
 #include <stdexcept>
 #include <string>
 
+#include "engine/io/StoreError.h"
+#include "TestFolders.h"
+
 namespace fs = std::filesystem;
 using engine::KeyValueStore;
 
 namespace {
-
-fs::path MakeTempDir() {
-    std::string tmpl = (fs::temp_directory_path() / "quillmar-kvs-XXXXXX").string();
-    if (!::mkdtemp(tmpl.data())) throw std::runtime_error("mkdtemp failed");
-    return tmpl;
-}
 
 std::set<std::string> Listing(const fs::path& dir) {
     std::set<std::string> names;
@@ -54,10 +55,10 @@ private:
 class KeyValueStoreTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        root = MakeTempDir();
+        root = temp.path();
         folder = root / "data" / "quillmar";
     }
-    void TearDown() override { fs::remove_all(root); }
+    testing_support::TempFolder temp{"quillmar-kvs"};
     fs::path root, folder;
 };
 
@@ -162,6 +163,66 @@ TEST_F(KeyValueStoreTest, LeftoverTemporaryFilesFromACrashAreNeverRead) {
     EXPECT_EQ(reopened.GetBackup("QuillmarSave"), "good");
 }
 
+// A process id that is certainly not running: a child that has already exited.
+pid_t DeadPid() {
+    const pid_t pid = ::fork();
+    if (pid == 0) ::_exit(0);
+    ::waitpid(pid, nullptr, 0);
+    return pid;
+}
+
+TEST_F(KeyValueStoreTest, OpenRemovesTempFilesOfInterruptedWritesButNotALiveOne) {
+    KeyValueStore store(folder);
+    store.Set("QuillmarSave", "good");
+    const std::string dead = std::to_string(DeadPid());
+    const std::string self = std::to_string(::getpid());
+    for (const std::string& name : {".QuillmarSave.tmp-" + dead, ".QuillmarSave.bak.tmp-" + dead,
+                                    ".Other.tmp-" + self})
+        WriteRaw(folder / name, "torn");
+    // Names that only look alike are not ours to remove.
+    WriteRaw(folder / ".QuillmarSave.tmp-12ab", "x");
+    WriteRaw(folder / "QuillmarSave.corrupt", "kept aside");
+
+    // A write in progress in another game: its process runs and holds the file's lock.
+    int ready[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    const pid_t writer = ::fork();
+    if (writer == 0) {
+        const std::string name = (folder / (".QuillmarSave.tmp-" + std::to_string(::getpid()))).string();
+        const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT, 0600);
+        ::flock(fd, LOCK_EX);
+        (void)!::write(ready[1], "k", 1);
+        ::pause();
+        ::_exit(0);
+    }
+    char k;
+    ASSERT_EQ(::read(ready[0], &k, 1), 1);
+    const std::string live = ".QuillmarSave.tmp-" + std::to_string(writer);
+
+    EXPECT_EQ(KeyValueStore(folder).Open(), 3);
+    ::kill(writer, SIGKILL);
+    ::waitpid(writer, nullptr, 0);
+    ::close(ready[0]);
+    ::close(ready[1]);
+    EXPECT_EQ(Listing(folder), (std::set<std::string>{"QuillmarSave", "QuillmarSave.corrupt", ".QuillmarSave.tmp-12ab", live}));
+    EXPECT_EQ(store.Get("QuillmarSave"), "good");
+
+    // Once its writer is gone, the next open clears it too.
+    EXPECT_EQ(KeyValueStore(folder).Open(), 1);
+    EXPECT_FALSE(fs::exists(folder / live));
+}
+
+TEST_F(KeyValueStoreTest, ReplaceKeepsTheBackupAsItIs) {
+    KeyValueStore store(folder);
+    store.Set("QuillmarSave", "old");
+    store.Set("QuillmarSave", "damaged");
+    store.Replace("QuillmarSave", "mended");
+    EXPECT_EQ(store.Get("QuillmarSave"), "mended");
+    EXPECT_EQ(store.GetBackup("QuillmarSave"), "old");
+    store.Set("QuillmarSave", "newer");
+    EXPECT_EQ(store.GetBackup("QuillmarSave"), "mended");
+}
+
 TEST_F(KeyValueStoreTest, FileSystemFailuresThrowNamingThePath) {
     // A value that is there but cannot be read must not pass for a first run.
     KeyValueStore store(folder);
@@ -176,11 +237,13 @@ TEST_F(KeyValueStoreTest, FileSystemFailuresThrowNamingThePath) {
     // A store whose folder is a plain file cannot be written.
     WriteRaw(root / "plainfile", "x");
     KeyValueStore blocked(root / "plainfile");
-    try {
-        blocked.Set("k", "v");
-        ADD_FAILURE() << "Set into a file succeeded";
-    } catch (const std::runtime_error& e) {
-        EXPECT_NE(std::string(e.what()).find((root / "plainfile").string()), std::string::npos) << e.what();
+    for (auto attempt : {+[](KeyValueStore& s) { s.Set("k", "v"); }, +[](KeyValueStore& s) { (void)s.Open(); }}) {
+        try {
+            attempt(blocked);
+            ADD_FAILURE() << "writing into a file succeeded";
+        } catch (const engine::StoreError& e) {
+            EXPECT_NE(std::string(e.what()).find((root / "plainfile").string()), std::string::npos) << e.what();
+        }
     }
     std::ifstream in(root / "plainfile");
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "x");

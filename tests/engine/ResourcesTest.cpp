@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "TestFolders.h"
 
 namespace fs = std::filesystem;
 using engine::Resources;
@@ -18,25 +19,22 @@ namespace {
 class ResourcesTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string tmpl = (fs::temp_directory_path() / "quillmar-res-XXXXXX").string();
-        if (!::mkdtemp(tmpl.data())) throw std::runtime_error("mkdtemp failed");
-        base = tmpl;
-        savedRoot = Resources::root();
-        Resources::SetRoot(base / "assets");
+        base = temp.path();
+        assets.Set(base / "assets");
         engine::SetLogSink([this](int level, const std::string& m) {
             if (level == engine::kLogError) errors.push_back(m);
         });
     }
     void TearDown() override {
         engine::SetLogSink(nullptr);
-        Resources::SetRoot(savedRoot);
-        fs::remove_all(base);
     }
     void Put(const fs::path& rel, const std::string& text) {
         fs::create_directories((base / rel).parent_path());
         std::ofstream(base / rel, std::ios::binary) << text;
     }
-    fs::path base, savedRoot;
+    testing_support::TempFolder temp{"quillmar-res"};
+    testing_support::AssetRootScope assets;
+    fs::path base;
     std::vector<std::string> errors;
 };
 

@@ -2,7 +2,16 @@
 // runs on machines without a sound card.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
+
+#include <algorithm>
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <vector>
+#include <cstring>
+#include <cstdio>
 
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/sdl/SdlAudioDevice.h"
@@ -61,4 +70,52 @@ TEST_F(SdlAudioDeviceTest, ABrokenClipPlaysNothingAndDoesNotStopTheOthers) {
     ASSERT_TRUE(click);
     device.PlayOneShot(*click, 1);
     EXPECT_EQ(device.playingChannels(), 1);
+}
+
+TEST(SdlAudioDeviceMixTest, OverlappingEffectsStayBelowTheRail) {
+    // SDL's "disk" output writes the final mix to a file: what a speaker would get.
+    const std::string out = ::testing::TempDir() + "quillmar_mix.raw";
+    setenv("SDL_AUDIODRIVER", "disk", 1);
+    setenv("SDL_DISKAUDIOFILE", out.c_str(), 1);
+    {
+        SdlAudioDevice device;
+        unsetenv("SDL_AUDIODRIVER");
+        unsetenv("SDL_DISKAUDIOFILE");
+        if (!device.isOpen()) GTEST_SKIP() << "SDL has no disk audio output here";
+        auto fanfare = AudioClip::Load("Quillmar/sound/GameOver");
+        auto fire = AudioClip::Load("Quillmar/sound/DiceFire");
+        ASSERT_TRUE(fanfare && fire);
+        // A loud moment: four effects at full volume, started together, in phase.
+        device.PlayOneShot(*fanfare, 1);
+        device.PlayOneShot(*fanfare, 1);
+        device.PlayOneShot(*fire, 1);
+        device.PlayOneShot(*fire, 1);
+        std::this_thread::sleep_for(std::chrono::milliseconds(400));
+    }
+    std::ifstream in(out, std::ios::binary);
+    const std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::remove(out.c_str());
+    ASSERT_GT(bytes.size(), 8000u);
+    int peak = 0, atRail = 0;
+    for (size_t i = 0; i + 1 < bytes.size(); i += 2) {
+        int16_t v;
+        std::memcpy(&v, bytes.data() + i, 2);
+        peak = std::max(peak, std::abs(static_cast<int>(v)));
+        atRail += v >= 32767 || v <= -32767;
+    }
+    EXPECT_EQ(atRail, 0);
+    EXPECT_LE(peak, static_cast<int>(SdlAudioDevice::kCeiling * 32768) + 1);
+    EXPECT_GT(peak, 16000);  // loud, just not clipped
+}
+
+TEST(NullAudioDeviceTest, KeepsTheRecentClipsNotEveryOneEver) {
+    NullAudioDevice device;
+    AudioClip old("old", "old.wav"), recent("recent", "recent.wav");
+    for (int i = 0; i < 10000; ++i) device.PlayOneShot(old, 1);
+    for (size_t i = 0; i < AudioDevice::kPlayedKept; ++i) device.PlayOneShot(recent, 1);
+    EXPECT_LE(device.played().size(), 2 * AudioDevice::kPlayedKept);
+    ASSERT_GE(device.played().size(), AudioDevice::kPlayedKept);
+    // The last kPlayedKept are all there, in order.
+    for (size_t i = device.played().size() - AudioDevice::kPlayedKept; i < device.played().size(); ++i)
+        EXPECT_EQ(device.played()[i], "recent");
 }

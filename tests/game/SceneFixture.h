@@ -20,6 +20,7 @@
 #include "game/data/OnceData.h"
 #include "game/scenes/Scenes.h"
 #include "game/units/EnemyManager.h"
+#include "TestFolders.h"
 
 namespace game::testing {
 
@@ -31,9 +32,8 @@ protected:
         engine::Engine::Get().SetPlatform(&platform);
         engine::SetLogQuiet(true);
         engine::Random::Seed(seed);
-        std::string tmpl = (std::filesystem::temp_directory_path() / "quillmar-scene-XXXXXX").string();
-        if (!::mkdtemp(tmpl.data())) throw std::runtime_error("mkdtemp failed");
-        base = tmpl;
+        folder = std::make_unique<testing_support::TempFolder>("quillmar-scene");
+        base = folder->path();
         store = std::make_shared<engine::KeyValueStore>(base);
         ReqData r;
         r.ArrShopEnemy[0] = 3;
@@ -52,7 +52,7 @@ protected:
         engine::Engine::Get().SetPlatform(nullptr);
         OnceData::SetStore(nullptr);
         engine::SetLogQuiet(false);
-        if (!base.empty()) std::filesystem::remove_all(base);
+        folder.reset();
     }
     // What the main menu and the matching screen do before a match.
     void StartMatch(int number = 5) {
@@ -67,6 +67,7 @@ protected:
     const std::vector<std::string>& Played() { return platform.nullAudio().played(); }
 
     engine::HeadlessPlatform platform;
+    std::unique_ptr<testing_support::TempFolder> folder;  // one per LoadScene
     std::filesystem::path base;
     std::shared_ptr<engine::KeyValueStore> store;
     GameManager* gm = nullptr;

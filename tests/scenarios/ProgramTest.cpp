@@ -5,12 +5,14 @@
 #include <sys/wait.h>
 
 #include <array>
+#include <cstdlib>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
 
+#include "TestFolders.h"
 #include "game/data/ReqData.h"
 
 using game::ReqData;
@@ -38,12 +40,7 @@ Outcome RunProgram(const std::string& args, const std::string& env = "") {
 
 class ProgramTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        std::string tmpl = (std::filesystem::temp_directory_path() / "quillmar-prog-XXXXXX").string();
-        ASSERT_TRUE(::mkdtemp(tmpl.data()));
-        dir = tmpl;
-    }
-    void TearDown() override { std::filesystem::remove_all(dir); }
+    void SetUp() override { dir = temp.path(); }
     void WriteRecord(const std::filesystem::path& folder, int level) {
         std::filesystem::create_directories(folder);
         std::ofstream(folder / "QuillmarSave")
@@ -57,11 +54,15 @@ protected:
             if (!line.empty() && line[0] == '{') json += line + "\n";
         return json;
     }
+    testing_support::TempFolder temp{"quillmar-prog"};
     std::filesystem::path dir;
 };
 
 TEST_F(ProgramTest, HeadlessStartUpLoadsTheGameSceneAfterTwoSeconds) {
+    // Left by a game killed mid-write (no process has that id).
+    std::ofstream(dir / ".QuillmarSave.tmp-999999999") << "{\"mGo";
     const Outcome o = RunProgram("--headless --seconds 3 --save-dir " + dir.string());
+    EXPECT_FALSE(std::filesystem::exists(dir / ".QuillmarSave.tmp-999999999"));
     EXPECT_EQ(o.code, 0) << o.out;
     EXPECT_NE(o.out.find("loading \"QuillmarScene\" after 2.02 s"), std::string::npos) << o.out;
     EXPECT_NE(o.out.find("scene \"QuillmarScene\" loaded"), std::string::npos);
@@ -76,15 +77,89 @@ TEST_F(ProgramTest, WithoutADisplayItSaysSoOnceAndRunsHeadless) {
     EXPECT_NE(o.out.find("scene \"QuillmarScene\" loaded"), std::string::npos);
 }
 
-TEST_F(ProgramTest, BadOptionsGetUsageAndCodeTwo) {
-    for (const char* args : {"--bogus", "--frames abc", "--matches 0", "--host-video maybe"}) {
-        const Outcome o = RunProgram(args);
-        EXPECT_EQ(o.code, 2) << args;
-        EXPECT_NE(o.out.find("Usage"), std::string::npos) << args;
+TEST_F(ProgramTest, InAWindowItRunsCappedAndWritesTheScreenshot) {
+    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display";
+    const Outcome o = RunProgram("--seconds 3 --screenshot " + (dir / "shot.png").string() + " --save-dir " +
+                                 (dir / "save").string());
+    EXPECT_EQ(o.code, 0) << o.out;
+    EXPECT_NE(o.out.find("at most"), std::string::npos) << o.out;  // the frame cap is on
+    EXPECT_GT(std::filesystem::file_size(dir / "shot.png"), 1000u);
+    // No audio device here: one line says so, not the sound library's own page.
+    EXPECT_EQ(o.out.find("ALSA lib"), std::string::npos) << o.out;
+}
+
+TEST_F(ProgramTest, BadOptionsGetOneLineNamingTheOptionAndCodeTwo) {
+    struct Case {
+        const char* args;
+        const char* says;  // besides "see --help"
+    };
+    const Case cases[] = {
+        {"--bogus", "--bogus"},
+        {"--frames abc", "--frames \"abc\": expected a whole number from 1 to"},
+        {"--frames 9223372036854775808", "--frames \"9223372036854775808\""},
+        {"--matches 0 --autoplay", "--matches \"0\": expected a whole number from 1 to 1000000"},
+        {"--seed -1", "--seed \"-1\": expected a whole number from 0 to 18446744073709551615"},
+        {"--seed 18446744073709551616", "--seed \"18446744073709551616\""},
+        {"--seconds nan", "--seconds \"nan\": expected a number above 0"},
+        {"--seconds inf", "--seconds \"inf\""},
+        {"--seconds 0", "--seconds \"0\""},
+        {"--fps -3", "--fps \"-3\": expected a whole number from 0 (no cap) to 1000"},
+        {"--save-dir ''", "--save-dir \"\": expected a path"},
+        {"--assets ''", "--assets \"\": expected a path"},
+        {"--screenshot ''", "--screenshot \"\": expected a path"},
+        {"--matches 3", "--matches needs --autoplay"},
+        {"--headless --screenshot shot.png", "--screenshot needs a window"},
+        {"--host-video maybe", "--host-video"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args);
+        // The save folder must stay untouched: the options are refused before anything runs.
+        const Outcome o = RunProgram(c.args, "XDG_DATA_HOME=" + (dir / "data").string() + " ");
+        EXPECT_EQ(o.code, 2);
+        EXPECT_NE(o.out.find(c.says), std::string::npos) << o.out;
+        EXPECT_NE(o.out.find("; see --help\n"), std::string::npos) << o.out;
+        EXPECT_EQ(std::count(o.out.begin(), o.out.end(), '\n'), 1) << o.out;
+        EXPECT_FALSE(std::filesystem::exists(dir / "data"));
     }
     const Outcome help = RunProgram("--help");
     EXPECT_EQ(help.code, 0);
     EXPECT_NE(help.out.find("--autoplay"), std::string::npos);
+    EXPECT_NE(help.out.find("--fps"), std::string::npos);
+}
+
+TEST_F(ProgramTest, ASaveFolderThatCannotBeUsedExitsFourNamingIt) {
+    std::ofstream(dir / "a-file") << "not a folder";
+    struct Case {
+        std::string env, saveDir;
+        const char* says;
+    };
+    const Case cases[] = {
+        {"", (dir / "a-file").string(), "Not a directory"},
+        {"", (dir / "a-file/save").string(), "Not a directory"},
+        // A disk that takes no more bytes: the probe write fails as a full disk would.
+        {"ulimit -f 0; trap '' XFSZ; exec ", (dir / "full").string(), "File too large"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.saveDir);
+        const std::string cmd = "--headless --frames 5 --save-dir " + c.saveDir;
+        const Outcome o = c.env.empty() ? RunProgram(cmd) : RunProgram(cmd + "\"", "bash -c \"" + c.env);
+        EXPECT_EQ(o.code, 4) << o.out;
+        EXPECT_NE(o.out.find("cannot use the save folder"), std::string::npos) << o.out;
+        EXPECT_NE(o.out.find(c.says), std::string::npos) << o.out;
+    }
+}
+
+TEST_F(ProgramTest, CountersAtTheIntLimitsStopThereAfterMatches) {
+    std::filesystem::create_directories(dir);
+    std::ofstream(dir / "QuillmarSave")
+        << R"({"mGold":2147483647,"mTrophy":0,"myPlayerName":"Player","ArrShopEnemy":[3],"myStarNumLv":0,)"
+           R"("myStarPowerLv":0,"Level":2147483647,"mPowerWave":-2147483648})";
+    const Outcome o = RunProgram("--headless --autoplay --quiet --matches 2 --seed 5 --save-dir " + dir.string());
+    EXPECT_EQ(o.code, 0) << o.out;
+    std::ifstream rec(dir / "QuillmarSave");
+    std::string text((std::istreambuf_iterator<char>(rec)), std::istreambuf_iterator<char>());
+    EXPECT_NE(text.find("\"Level\":2147483647"), std::string::npos) << text;
+    EXPECT_NE(text.find("\"mPowerWave\":0"), std::string::npos) << text;
 }
 
 TEST_F(ProgramTest, AutoplayReportsTheSameMatchForTheSameSeed) {
@@ -110,6 +185,40 @@ TEST_F(ProgramTest, SeveralMatchesEndWithASummary) {
     std::ifstream rec(dir / "QuillmarSave");
     std::string text((std::istreambuf_iterator<char>(rec)), std::istreambuf_iterator<char>());
     EXPECT_NE(text.find("\"Level\":6"), std::string::npos) << text;
+}
+
+TEST_F(ProgramTest, BrokenTablesStopStartUpWithCodeThreeNamingThePlaceAndKeepTheSave) {
+    struct Case {
+        const char* table;
+        const char* text;
+        const char* says;
+    };
+    const Case cases[] = {
+        {"ShopDate", "[{\"ShopName\": ", "Quillmar/Config/ShopDate: not valid JSON"},
+        {"EnemyUpdate", R"([{"Grade":1,"Number":3,"Nmoney":0,"Power":1e999,"Pmoney":0}])",
+         "Quillmar/Config/EnemyUpdate: row 0 field \"Power\" holds 1e999"},
+        {"EnemyUpdate", R"([{"Grade":1,"Number":100000,"Nmoney":0,"Power":1,"Pmoney":0}])",
+         "Quillmar/Config/EnemyUpdate: row 0 field \"Number\" is 100000, outside the allowed range 0 to 500"},
+        // The table of the language not in use is checked as well.
+        {"StageDate", R"([{"name":"a","picture":"p","number":0,"ainumber":"0-2147483647","difficulty":0,"obstacle":-1,"buff":5}])",
+         "Quillmar/Config/StageDate: row 0 field \"ainumber\""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.table);
+        // A copy of the shipped assets with one table broken.
+        const auto assets = dir / "assets";
+        std::filesystem::remove_all(assets);
+        std::filesystem::copy(QUILLMAR_SOURCE_ASSETS, assets, std::filesystem::copy_options::recursive);
+        std::ofstream(assets / "Quillmar/Config" / (std::string(c.table) + ".json")) << c.text;
+        WriteRecord(dir / "save", 4);
+        const Outcome o = RunProgram("--headless --seconds 3 --assets " + assets.string() + " --save-dir " +
+                                     (dir / "save").string());
+        EXPECT_EQ(o.code, 3) << o.out;
+        EXPECT_NE(o.out.find(c.says), std::string::npos) << o.out;
+        std::ifstream rec(dir / "save/QuillmarSave");
+        std::string text((std::istreambuf_iterator<char>(rec)), std::istreambuf_iterator<char>());
+        EXPECT_NE(text.find("\"Level\":4"), std::string::npos);
+    }
 }
 
 // Seven matches from a fresh save: two result screens in every match close the banner,
@@ -203,21 +312,6 @@ TEST_F(ProgramTest, TheHostsChannelReachesTheBridgeOnce) {
     const size_t at = o.out.find("channel store-7");
     EXPECT_NE(at, std::string::npos) << o.out;
     EXPECT_EQ(o.out.find("channel store-7", at + 1), std::string::npos);
-}
-
-TEST_F(ProgramTest, BrokenTableStopsStartUpNamingItAndKeepsTheSave) {
-    // A copy of the shipped assets with one table broken.
-    const auto assets = dir / "assets";
-    std::filesystem::copy(QUILLMAR_SOURCE_ASSETS, assets, std::filesystem::copy_options::recursive);
-    std::ofstream(assets / "Quillmar/Config/ShopDate.json") << "[{\"ShopName\": ";
-    WriteRecord(dir / "save", 4);
-    const Outcome o = RunProgram("--headless --seconds 3 --assets " + assets.string() + " --save-dir " +
-                                 (dir / "save").string());
-    EXPECT_EQ(o.code, 3);
-    EXPECT_NE(o.out.find("Quillmar/Config/ShopDate"), std::string::npos) << o.out;
-    std::ifstream rec(dir / "save/QuillmarSave");
-    std::string text((std::istreambuf_iterator<char>(rec)), std::istreambuf_iterator<char>());
-    EXPECT_NE(text.find("\"Level\":4"), std::string::npos);
 }
 
 }  // namespace

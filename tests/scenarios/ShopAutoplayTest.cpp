@@ -41,7 +41,7 @@ TEST_F(ShopAutoplayTest, ABadLanguageIsRefusedInOneLine) {
     std::string out;
     EXPECT_EQ(Run("--headless --lang de --frames 1", &out), 2);
     EXPECT_NE(out.find("--lang"), std::string::npos) << out;
-    EXPECT_NE(out.find("zh or en"), std::string::npos) << out;
+    EXPECT_NE(out.find("zh (Chinese) or en (English)"), std::string::npos) << out;
     EXPECT_EQ(std::count(out.begin(), out.end(), '\n'), 1) << out;
 }
 

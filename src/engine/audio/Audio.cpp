@@ -9,16 +9,28 @@
 
 namespace engine {
 
+namespace {
+// Clips by asset root and name: a change of the root (--assets, a test's own assets)
+// finds the clips under the new root instead of handing out the old root's files.
+std::map<std::pair<std::string, std::string>, std::shared_ptr<AudioClip>>& ClipCache() {
+    static std::map<std::pair<std::string, std::string>, std::shared_ptr<AudioClip>> cache;
+    return cache;
+}
+}  // namespace
+
 std::shared_ptr<AudioClip> AudioClip::Load(const std::string& name) {
-    static std::map<std::string, std::shared_ptr<AudioClip>> cache;
-    auto it = cache.find(name);
+    auto& cache = ClipCache();
+    const auto key = std::make_pair(Resources::root().string(), name);
+    auto it = cache.find(key);
     if (it != cache.end()) return it->second;
     auto file = Resources::FindFile(name, {".wav", ".ogg"});
     if (!file) return nullptr;
     auto clip = std::make_shared<AudioClip>(name, *file);
-    cache[name] = clip;
+    cache[key] = clip;
     return clip;
 }
+
+void AudioClip::ClearCache() { ClipCache().clear(); }
 
 NullAudioDevice& NullAudioDevice::Fallback() {
     static NullAudioDevice d;

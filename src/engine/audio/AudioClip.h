@@ -13,8 +13,10 @@ public:
     const std::string& name() const { return name_; }
     const std::filesystem::path& file() const { return file_; }
     // Resource loader for clips: the file name + ".wav" (or ".ogg") under the asset root.
-    // Returns nullptr when there is no such clip. Clips are cached by name.
+    // Returns nullptr when there is no such clip. Clips are cached by asset root and name.
     static std::shared_ptr<AudioClip> Load(const std::string& name);
+    // Forgets every cached clip (clips still held elsewhere stay valid).
+    static void ClearCache();
 
     mutable void* deviceData = nullptr;  // the device's decoded samples
 

@@ -1,7 +1,10 @@
 #pragma once
 // Where sound goes. The desktop device mixes clips through SDL2_mixer on overlapping
 // channels; the null device (headless runs, tests) plays nothing and records each clip
-// name it was asked to play, so tests can read what sounded.
+// name it was asked to play, so tests can read what sounded. Only the recent names are
+// kept (at least the last kPlayedKept), so a run of a thousand matches or an evening at
+// the window does not hoard every sound it ever made.
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -18,14 +21,25 @@ public:
     virtual void PlayMusic(const AudioClip& clip, float volume) = 0;
     virtual void StopMusic() = 0;
     virtual bool musicPlaying() const = 0;
+
+    static constexpr size_t kPlayedKept = 1024;
+
+protected:
+    // Appends `name` to a record of played clips, dropping the oldest names once it holds
+    // twice kPlayedKept (so the cost per play stays constant).
+    static void Remember(std::vector<std::string>& played, const std::string& name) {
+        if (played.size() >= 2 * kPlayedKept)
+            played.erase(played.begin(), played.begin() + static_cast<std::ptrdiff_t>(kPlayedKept));
+        played.push_back(name);
+    }
 };
 
 class NullAudioDevice : public AudioDevice {
 public:
-    void PlayOneShot(const AudioClip& clip, float) override { played_.push_back(clip.name()); }
+    void PlayOneShot(const AudioClip& clip, float) override { Remember(played_, clip.name()); }
     void PlayMusic(const AudioClip& clip, float) override {
         music_ = clip.name();
-        played_.push_back(clip.name());
+        Remember(played_, clip.name());
     }
     void StopMusic() override { music_.clear(); }
     bool musicPlaying() const override { return !music_.empty(); }

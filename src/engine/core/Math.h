@@ -3,6 +3,7 @@
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 #include <glm/gtx/quaternion.hpp>
+#include <limits>
 
 namespace engine {
 
@@ -37,5 +38,18 @@ Vector3 EulerAngles(const Quaternion& q);  // degrees, each in [0, 360)
 Quaternion LookRotation(const Vector3& forward, const Vector3& up = kUp);
 
 inline float Distance(const Vector3& a, const Vector3& b) { return glm::length(a - b); }
+
+// Counters that a save keeps for years (matches played, gold) stop at the int limits
+// instead of wrapping round.
+inline int SaturatingAdd(int a, int b) {
+    int sum;
+    if (!__builtin_add_overflow(a, b, &sum)) return sum;
+    return b > 0 ? std::numeric_limits<int>::max() : std::numeric_limits<int>::min();
+}
+inline int SaturatingMul(int a, int b) {
+    int product;
+    if (!__builtin_mul_overflow(a, b, &product)) return product;
+    return (a < 0) != (b < 0) ? std::numeric_limits<int>::min() : std::numeric_limits<int>::max();
+}
 
 }  // namespace engine

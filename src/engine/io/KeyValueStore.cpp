@@ -1,6 +1,11 @@
 #include "engine/io/KeyValueStore.h"
 
+#include "engine/io/StoreError.h"
+
+#include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
+#include <sys/file.h>
 #include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -38,7 +43,7 @@ std::string Quote(const std::string& key) {
 }
 
 [[noreturn]] void Fail(const std::string& what, const fs::path& path, int err) {
-    throw std::runtime_error("KeyValueStore: cannot " + what + " " + path.string() + ": " + std::strerror(err));
+    throw StoreError("KeyValueStore: cannot " + what + " " + path.string() + ": " + std::strerror(err));
 }
 
 class Fd {
@@ -92,6 +97,10 @@ void WriteFileDurably(const fs::path& path, const std::string& bytes) {
     while (fd < 0 && errno == EINTR);
     if (fd < 0) Fail("create", path, errno);
     Fd file(fd);
+    // Held until the file is closed: the stale-file sweep of another process leaves a
+    // locked file alone.
+    while (::flock(fd, LOCK_EX) != 0 && errno == EINTR) {
+    }
     auto fail = [&](const char* what) {
         int err = errno;
         ::unlink(path.c_str());
@@ -132,12 +141,39 @@ bool Exists(const fs::path& path) {
 void RenameOrFail(const fs::path& from, const fs::path& to) {
     if (::rename(from.c_str(), to.c_str()) != 0) {
         int err = errno;
-        throw std::runtime_error("KeyValueStore: cannot rename " + from.string() + " to " + to.string() + ": " +
-                                 std::strerror(err));
+        throw StoreError("KeyValueStore: cannot rename " + from.string() + " to " + to.string() + ": " +
+                         std::strerror(err));
     }
 }
 
-std::string TempSuffix() { return ".tmp-" + std::to_string(long(::getpid())); }
+constexpr const char* kTempMark = ".tmp-";
+
+std::string TempSuffix() { return kTempMark + std::to_string(long(::getpid())); }
+
+// The writer's process id of a temp file name ".KEY.tmp-PID", or -1 for other names.
+long TempOwner(const std::string& name) {
+    if (name.empty() || name[0] != '.') return -1;
+    const size_t mark = name.rfind(kTempMark);
+    if (mark == std::string::npos) return -1;
+    const std::string digits = name.substr(mark + std::strlen(kTempMark));
+    if (digits.empty() || digits.size() > 9 || digits.find_first_not_of("0123456789") != std::string::npos) return -1;
+    return std::stol(digits);
+}
+
+void CreateFolder(const fs::path& folder) {
+    std::error_code ec;
+    bool created = fs::create_directories(folder, ec);
+    if (ec) throw StoreError("KeyValueStore: cannot create folder " + folder.string() + ": " + ec.message());
+    if (created && folder.has_parent_path()) {
+        // The new folder's own entry must survive a crash too; best effort, as the
+        // parent may not be ours to open.
+        int fd = ::open(folder.parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (fd >= 0) {
+            ::fsync(fd);
+            ::close(fd);
+        }
+    }
+}
 
 }  // namespace
 
@@ -157,7 +193,7 @@ fs::path KeyValueStore::DefaultFolder() {
             homeDir = found->pw_dir;
     }
     if (homeDir.empty())
-        throw std::runtime_error(
+        throw StoreError(
             "KeyValueStore: no save folder: neither XDG_DATA_HOME nor HOME is set and the user has no home folder");
     return fs::path(homeDir) / ".local" / "share" / "quillmar";
 }
@@ -192,27 +228,20 @@ std::optional<std::string> KeyValueStore::GetBackup(const std::string& key) cons
     return ReadFile(folder_ / (key + kBackupSuffix));
 }
 
-void KeyValueStore::Set(const std::string& key, const std::string& value) {
+void KeyValueStore::Set(const std::string& key, const std::string& value) { Write(key, value, true); }
+
+void KeyValueStore::Replace(const std::string& key, const std::string& value) { Write(key, value, false); }
+
+void KeyValueStore::Write(const std::string& key, const std::string& value, bool keepOldAsBackup) {
     CheckKey(key);
-    std::error_code ec;
-    bool created = fs::create_directories(folder_, ec);
-    if (ec) throw std::runtime_error("KeyValueStore: cannot create folder " + folder_.string() + ": " + ec.message());
-    if (created && folder_.has_parent_path()) {
-        // The new folder's own entry must survive a crash too; best effort, as the
-        // parent may not be ours to open.
-        int fd = ::open(folder_.parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        if (fd >= 0) {
-            ::fsync(fd);
-            ::close(fd);
-        }
-    }
+    CreateFolder(folder_);
 
     const fs::path target = folder_ / key;
     const fs::path temp = folder_ / ("." + key + TempSuffix());
     WriteFileDurably(temp, value);
 
     try {
-        if (Exists(target)) {
+        if (keepOldAsBackup && Exists(target)) {
             // The old value becomes the backup while it still stands under KEY: a second
             // name for the same (already flushed) file, renamed over the old backup in one
             // step. KEY itself is never missing.
@@ -236,6 +265,43 @@ void KeyValueStore::Set(const std::string& key, const std::string& value) {
         throw;
     }
     SyncFolder(folder_);
+}
+
+int KeyValueStore::Open() {
+    CreateFolder(folder_);
+    const int removed = RemoveStaleTemps();
+    // A small file written, flushed and removed: a folder that is read-only, not ours or
+    // on a full disk says so now, before the game has anything to lose.
+    const fs::path probe = folder_ / (".probe" + TempSuffix());
+    WriteFileDurably(probe, std::string(512, '\n'));
+    if (::unlink(probe.c_str()) != 0) Fail("remove", probe, errno);
+    return removed;
+}
+
+int KeyValueStore::RemoveStaleTemps() {
+    DIR* dir = ::opendir(folder_.c_str());
+    if (!dir) Fail("list folder", folder_, errno);
+    std::vector<std::string> stale;
+    while (dirent* e = ::readdir(dir)) {
+        const long pid = TempOwner(e->d_name);
+        if (pid <= 0) continue;
+        // A writer that is still running keeps its file; this process writes nothing
+        // while it opens the store.
+        const bool alive = pid != long(::getpid()) && (::kill(pid_t(pid), 0) == 0 || errno == EPERM);
+        if (!alive) stale.push_back(e->d_name);
+    }
+    ::closedir(dir);
+    int removed = 0;
+    for (const std::string& name : stale) {
+        const fs::path path = folder_ / name;
+        const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+        if (fd < 0) continue;
+        Fd file(fd);
+        // A process id can come back as another process's; the lock is what a live write holds.
+        if (::flock(fd, LOCK_EX | LOCK_NB) != 0) continue;
+        if (::unlink(path.c_str()) == 0) ++removed;
+    }
+    return removed;
 }
 
 void KeyValueStore::Remove(const std::string& key) {

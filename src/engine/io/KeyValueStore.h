@@ -6,7 +6,9 @@
 // Layout of the folder:
 //   KEY            the value of KEY, its exact bytes
 //   KEY.bak        the previous value of KEY (the one the last Set or Remove replaced)
-//   .KEY.tmp-PID   a write in progress; one left behind by a crash is never read
+//   .KEY.tmp-PID   a write in progress; one left behind by a crash is never read, and is
+//                  removed by the next Open (a write still running is left alone: its
+//                  process is alive and holds a lock on the file)
 // Because "KEY.bak" names the backup of KEY, keys ending in ".bak" are refused: such a
 // key would be overwritten by the next Set of the shorter key.
 //
@@ -15,7 +17,8 @@
 // member that takes a key throws std::invalid_argument naming the key for anything else,
 // so no key reaches outside the folder.
 //
-// Failures of the file system throw std::runtime_error naming the path and the cause.
+// Failures of the file system throw StoreError (a std::runtime_error) naming the path
+// and the cause.
 // A value that exists but cannot be read throws as well rather than reading as absent,
 // so a caller never mistakes an unreadable save for a first run and overwrites it.
 //
@@ -28,8 +31,15 @@ namespace engine {
 
 class KeyValueStore {
 public:
-    // The folder need not exist yet: the first Set creates it.
+    // The folder need not exist yet: Open or the first Set creates it. Touches nothing.
     explicit KeyValueStore(std::filesystem::path folder);
+
+    // Makes the folder ready: creates it when needed, removes the temp files of writes
+    // that were interrupted (their process is gone), and proves that a file can be
+    // written, flushed and removed there. Throws StoreError naming the folder and the
+    // cause when it cannot be used (a file in its place, read-only, no permission, no
+    // space). Returns the number of stale temp files removed.
+    int Open();
 
     // $XDG_DATA_HOME/quillmar when XDG_DATA_HOME is set to an absolute path, else
     // $HOME/.local/share/quillmar (the home folder comes from the password database when
@@ -41,6 +51,9 @@ public:
     std::optional<std::string> Get(const std::string& key) const;
     // Stores `value` durably; the value it replaces becomes the backup.
     void Set(const std::string& key, const std::string& value);
+    // Stores `value` durably and leaves the backup as it is: for replacing a value that
+    // is damaged (keep it aside first), or for putting the backup back under `key`.
+    void Replace(const std::string& key, const std::string& value);
     // Removes the value; it stays readable through GetBackup. No-op when absent.
     void Remove(const std::string& key);
     // The previous value of `key` ("KEY.bak"), or nullopt when there is none.
@@ -52,6 +65,9 @@ public:
     static void CheckKey(const std::string& key);
 
 private:
+    void Write(const std::string& key, const std::string& value, bool keepOldAsBackup);
+    int RemoveStaleTemps();
+
     std::filesystem::path folder_;
 };
 

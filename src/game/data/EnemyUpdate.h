@@ -13,7 +13,16 @@ struct EnemyUpdate {
     float Power = 0;    // unit power at this unit-power level
     int Pmoney = 0;     // price of the next unit-power step; 0 or less as for Nmoney
 
-    // Reads one table row; throws std::runtime_error naming a missing or wrong-typed field.
+    // What a row may hold, checked when the table loads: room for any design, yet a
+    // match always ends (no power of 0 leaves the wall standing still) and the units of
+    // a match stay few enough to fit in memory.
+    static constexpr int kMaxNumber = 500;
+    static constexpr float kMinPower = 0.1f;
+    static constexpr float kMaxPower = 1000.0f;
+    static constexpr int kMaxPrice = 1000000000;  // prices from -kMaxPrice to kMaxPrice
+
+    // Reads one table row; throws std::runtime_error naming a missing, wrong-typed or
+    // out-of-range field.
     static EnemyUpdate FromJson(const nlohmann::json& row);
 };
 

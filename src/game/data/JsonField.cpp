@@ -4,7 +4,10 @@
 #include <cstdint>
 #include <limits>
 #include <nlohmann/json.hpp>
+#include <sstream>
 #include <stdexcept>
+
+#include "engine/io/Utf8.h"
 
 namespace game {
 
@@ -26,6 +29,19 @@ const nlohmann::json& Need(const nlohmann::json& object, const char* key) {
 double ToDouble(const nlohmann::json& value, const std::string& what) {
     if (!value.is_number()) WrongType(what, "a number", value);
     return value.get<double>();
+}
+
+template <class N>
+std::string Show(N v) {
+    std::ostringstream out;
+    out << v;
+    return out.str();
+}
+
+template <class N>
+[[noreturn]] void OutOfRange(const char* key, const std::string& found, N lo, N hi) {
+    throw std::runtime_error(Quoted(key) + " is " + found + ", outside the allowed range " + Show(lo) + " to " +
+                             Show(hi));
 }
 
 }  // namespace
@@ -67,6 +83,29 @@ std::string JsonField::RequiredString(const nlohmann::json& object, const char* 
     const nlohmann::json& v = Need(object, key);
     if (!v.is_string()) WrongType(Quoted(key), "a string", v);
     return v.get<std::string>();
+}
+
+int JsonField::RequiredInt(const nlohmann::json& object, const char* key, int lo, int hi) {
+    const int v = RequiredInt(object, key);
+    if (v < lo || v > hi) OutOfRange(key, std::to_string(v), lo, hi);
+    return v;
+}
+
+float JsonField::RequiredFloat(const nlohmann::json& object, const char* key, float lo, float hi) {
+    // Checked as a double, so 1e300 is refused rather than read as float infinity.
+    const double v = ToDouble(Need(object, key), Quoted(key));
+    if (!(v >= lo && v <= hi)) OutOfRange(key, Show(v), lo, hi);
+    return static_cast<float>(v);
+}
+
+std::string JsonField::RequiredString(const nlohmann::json& object, const char* key, size_t minChars,
+                                      size_t maxChars) {
+    std::string v = RequiredString(object, key);
+    const size_t n = engine::Utf8Length(v);
+    if (n < minChars || n > maxChars)
+        throw std::runtime_error(Quoted(key) + " has " + std::to_string(n) + " characters; it needs " +
+                                 std::to_string(minChars) + " to " + std::to_string(maxChars));
+    return v;
 }
 
 bool JsonField::ReadInt(const nlohmann::json& object, const char* key, int& out) {

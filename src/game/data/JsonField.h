@@ -9,6 +9,10 @@
 //
 // A 32-bit integer field takes any JSON number with a whole value inside the int range,
 // so 30 and 30.0 read alike; 2.5 or 3000000000 are refused.
+//
+// The ranged reads also refuse a value outside [lo, hi], naming the value and the range
+// ("field \"Number\" is 100000, outside the allowed range 0 to 500"); strings are
+// measured in characters (code points), not bytes.
 #include <nlohmann/json_fwd.hpp>
 #include <string>
 
@@ -19,6 +23,10 @@ public:
     static int RequiredInt(const nlohmann::json& object, const char* key);
     static float RequiredFloat(const nlohmann::json& object, const char* key);
     static std::string RequiredString(const nlohmann::json& object, const char* key);
+    static int RequiredInt(const nlohmann::json& object, const char* key, int lo, int hi);
+    static float RequiredFloat(const nlohmann::json& object, const char* key, float lo, float hi);
+    static std::string RequiredString(const nlohmann::json& object, const char* key, size_t minChars,
+                                      size_t maxChars);
 
     static bool ReadInt(const nlohmann::json& object, const char* key, int& out);
     static bool ReadDouble(const nlohmann::json& object, const char* key, double& out);

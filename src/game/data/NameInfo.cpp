@@ -8,9 +8,9 @@ namespace game {
 
 NameInfo NameInfo::FromJson(const nlohmann::json& row) {
     NameInfo n;
-    n.id = JsonField::RequiredInt(row, "id");
-    n.chinese = JsonField::RequiredString(row, "chinese");
-    n.english = JsonField::RequiredString(row, "english");
+    n.id = JsonField::RequiredInt(row, "id");  // carried, not read: any integer
+    n.chinese = JsonField::RequiredString(row, "chinese", 1, kMaxNameChars);
+    n.english = JsonField::RequiredString(row, "english", 1, kMaxNameChars);
     return n;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // One row of the opponent name table: the same name in both languages.
 #include <nlohmann/json_fwd.hpp>
+#include <cstddef>
 #include <string>
 
 namespace game {
@@ -10,7 +11,11 @@ struct NameInfo {
     std::string chinese;   // shown when the game runs in Chinese
     std::string english;   // shown otherwise
 
-    // Reads one table row; throws std::runtime_error naming a missing or wrong-typed field.
+    // A name fits the matching screen's name line.
+    static constexpr size_t kMaxNameChars = 32;
+
+    // Reads one table row; throws std::runtime_error naming a missing, wrong-typed,
+    // empty or overlong field.
     static NameInfo FromJson(const nlohmann::json& row);
 };
 

@@ -8,7 +8,7 @@
 #include "engine/io/KeyValueStore.h"
 #include "engine/io/Resources.h"
 #include "game/core/GameManager.h"
-#include "game/data/JsonField.h"
+#include "game/data/TableReader.h"
 #include "game/platform/ByteManager.h"
 
 namespace game {
@@ -16,19 +16,30 @@ namespace game {
 namespace {
 
 const char* const kConfigFolder = "Quillmar/Config/";
+// More rows than any design needs: a table past this is a mistake, not a design.
+constexpr size_t kMaxRows = 1000;
+
+// The stage table as a whole: the main menu always shows the rank after the current
+// one, and the trophy level is found by walking the thresholds upwards.
+void CheckStages(const std::string& name, const std::vector<StageDate>& stages) {
+    const std::string resource = kConfigFolder + name;
+    if (stages.size() < 2)
+        throw ConfigError(resource, "has " + std::to_string(stages.size()) +
+                                        " stage rows; it needs at least 2 (a rank and the next)");
+    if (stages.size() > kMaxRows)
+        throw ConfigError(resource,
+                          "has " + std::to_string(stages.size()) + " rows, more than " + std::to_string(kMaxRows));
+    for (size_t i = 1; i < stages.size(); ++i)
+        if (stages[i].number < stages[i - 1].number)
+            throw ConfigError(resource, "row " + std::to_string(i) + " field \"number\" is " +
+                                            std::to_string(stages[i].number) + ", below row " + std::to_string(i - 1) +
+                                            "'s " + std::to_string(stages[i - 1].number) +
+                                            "; the ranks must stand in rising order of trophies");
+}
 
 std::shared_ptr<KeyValueStore>& StoreSlot() {
     static std::shared_ptr<KeyValueStore> store;
     return store;
-}
-
-ReqData FirstRunRecord() {
-    ReqData r;
-    r.mGold = 0;
-    r.mTrophy = 0;
-    r.myPlayerName = "Player";
-    r.ArrShopEnemy[0] = 3;  // the first skin, free, in use
-    return r;
 }
 
 // Nearest whole number, a value exactly halfway going to the even neighbour, whatever
@@ -41,12 +52,11 @@ double RoundHalfEven(double x) {
     return std::fmod(f, 2.0) == 0 ? f : f + 1;
 }
 
-// "at line 2, column 3: syntax error while parsing ..." out of the parser's message.
-std::string WhereParseFailed(const nlohmann::json::parse_error& e) {
-    const std::string what = e.what();
-    const size_t at = what.find("at line ");
-    if (at != std::string::npos) return what.substr(at);
-    return "at byte " + std::to_string(e.byte) + ": " + what;
+// Whole trophies, and neither trophies nor gold below 0, whenever the record is stored.
+void SnapForStorage(ReqData& r) {
+    r.mTrophy = RoundHalfEven(r.mTrophy);
+    if (!(r.mTrophy > 0)) r.mTrophy = 0;  // also catches -0 and NaN
+    if (r.mGold <= 0) r.mGold = 0;
 }
 
 }  // namespace
@@ -87,29 +97,7 @@ std::string OnceData::GetJson(const std::string& name) {
 
 template <class T>
 std::vector<T> OnceData::LoadTable(const std::string& name) {
-    const std::string resource = kConfigFolder + name;
-    const std::string text = GetJson(name);
-    nlohmann::json rows;
-    try {
-        rows = nlohmann::json::parse(text);
-    } catch (const nlohmann::json::parse_error& e) {
-        throw ConfigError(resource, "not valid JSON " + WhereParseFailed(e));
-    }
-    if (!rows.is_array()) throw ConfigError(resource, "not a JSON array of rows but " + JsonField::TypeName(rows));
-    std::vector<T> out;
-    out.reserve(rows.size());
-    for (size_t i = 0; i < rows.size(); ++i) {
-        // Rows are numbered from 0, as the game addresses them.
-        const std::string row = "row " + std::to_string(i);
-        if (!rows[i].is_object())
-            throw ConfigError(resource, row + " is not an object but " + JsonField::TypeName(rows[i]));
-        try {
-            out.push_back(T::FromJson(rows[i]));
-        } catch (const std::runtime_error& e) {
-            throw ConfigError(resource, row + " " + e.what());
-        }
-    }
-    return out;
+    return TableReader::Read<T>(kConfigFolder + name, GetJson(name));
 }
 
 void OnceData::Init() {
@@ -122,12 +110,18 @@ void OnceData::Init() {
         throw ConfigError(kConfigFolder + std::string("EnemyUpdate"),
                           "the upgrade table is empty: it needs at least one row (the first level)");
 
-    const std::string stageName = chinese ? "StageDate_zh" : "StageDate";
-    auto stages = LoadTable<StageDate>(stageName);
-    // The main menu always shows the rank after the current one.
-    if (stages.size() < 2)
-        throw ConfigError(kConfigFolder + stageName, "has " + std::to_string(stages.size()) +
-                                                         " stage rows; it needs at least 2 (a rank and the next)");
+    if (updates.size() > kMaxRows)
+        throw ConfigError(kConfigFolder + std::string("EnemyUpdate"),
+                          "has " + std::to_string(updates.size()) + " rows, more than " + std::to_string(kMaxRows));
+
+    // Both languages' stage tables are checked, so a fault in the one not in use turns
+    // up now and not on the first run in the other language.
+    std::vector<StageDate> stages;
+    for (const char* name : {"StageDate_zh", "StageDate"}) {
+        auto rows = LoadTable<StageDate>(name);
+        CheckStages(name, rows);
+        if ((std::string(name) == "StageDate_zh") == chinese) stages = std::move(rows);
+    }
 
     auto shop = LoadTable<ShopDate>("ShopDate");
     // The shop has one cell per skin slot and reads the row of every cell.
@@ -143,6 +137,9 @@ void OnceData::Init() {
     if (names.empty())
         throw ConfigError(kConfigFolder + std::string("NameInfo"),
                           "the name table is empty: the matching screen needs at least one opponent name");
+    if (names.size() > kMaxRows)
+        throw ConfigError(kConfigFolder + std::string("NameInfo"),
+                          "has " + std::to_string(names.size()) + " rows, more than " + std::to_string(kMaxRows));
 
     bIsSound = true;
     bIsVibrator = true;
@@ -159,25 +156,55 @@ void OnceData::Init() {
 
 void OnceData::Read() {
     KeyValueStore& store = Store();
-    std::optional<std::string> text = store.Get(SAVEADDRESS);
-    if (!text) {
-        // The first run stores its record at once.
-        _SaveData = FirstRunRecord();
-        Save();
-        text = store.Get(SAVEADDRESS);
-        if (!text) throw std::runtime_error("the save record under \"" + SAVEADDRESS + "\" is gone right after storing it");
+    const std::string where = "the save record under \"" + SAVEADDRESS + "\"";
+    const std::optional<std::string> text = store.Get(SAVEADDRESS);
+    std::string damage;  // why the stored text could not be used; empty when there is none
+    if (text) {
+        std::vector<std::string> replaced;
+        try {
+            _SaveData = ReqData::Salvage(*text, &replaced);
+            if (replaced.empty()) return;
+            // The readable fields stay; the original goes aside before the mended record
+            // takes its place (the backup is kept: it is older, not worse).
+            const std::string aside = KeepAside(*text);
+            std::string fields;
+            for (const std::string& r : replaced) fields += (fields.empty() ? "" : "; ") + r;
+            store.Replace(SAVEADDRESS, _SaveData.ToJson());
+            LogWarning(where + " had fields that cannot be read, now back at their first-run values (" + fields +
+                       "); the rest is kept, the original under \"" + aside + "\"");
+            return;
+        } catch (const std::runtime_error& e) {
+            damage = std::string("cannot be read (") + e.what() + "); it is kept unchanged under \"" +
+                     KeepAside(*text) + "\"";
+        }
     }
-    try {
-        _SaveData = ReqData::FromJson(*text);
-        return;
-    } catch (const std::runtime_error& e) {
-        const std::string aside = KeepAside(*text);
-        LogWarning("the save record under \"" + SAVEADDRESS + "\" cannot be read (" + e.what() +
-                   "); it is kept unchanged under \"" + aside + "\"");
+
+    // Missing or unreadable: the backup holds the last good record but one.
+    const std::optional<std::string> backup = store.GetBackup(SAVEADDRESS);
+    if (backup) {
+        std::vector<std::string> replaced;
+        try {
+            _SaveData = ReqData::Salvage(*backup, &replaced);
+            // Put back as it is; the backup stays, so nothing older ever replaces it.
+            store.Replace(SAVEADDRESS, replaced.empty() ? *backup : _SaveData.ToJson());
+            std::string line = where + (text ? " " + damage : std::string(" is missing")) +
+                               "; restored from its backup \"" + SAVEADDRESS + ".bak\"";
+            if (!replaced.empty()) line += ", with " + std::to_string(replaced.size()) + " unreadable field(s) reset";
+            LogWarning(line);
+            return;
+        } catch (const std::runtime_error& e) {
+            const std::string aside = KeepAside(*backup);
+            LogWarning("the backup \"" + SAVEADDRESS + ".bak\" cannot be read either (" + e.what() +
+                       "); it is kept unchanged under \"" + aside + "\"");
+        }
     }
-    _SaveData = FirstRunRecord();
-    Save();
-    LogWarning("starting from a fresh save record, now stored under \"" + SAVEADDRESS + "\"");
+
+    // A first run, or nothing readable left: the first-run record is stored at once.
+    _SaveData = ReqData::FirstRun();
+    if (text) LogWarning(where + " " + damage);
+    if (text || backup) LogWarning("starting from a fresh save record, now stored under \"" + SAVEADDRESS + "\"");
+    SnapForStorage(_SaveData);
+    store.Replace(SAVEADDRESS, _SaveData.ToJson());
 }
 
 std::string OnceData::KeepAside(const std::string& text) {
@@ -190,11 +217,8 @@ std::string OnceData::KeepAside(const std::string& text) {
 }
 
 void OnceData::Save() {
-    ReqData& r = _SaveData;
-    r.mTrophy = RoundHalfEven(r.mTrophy);
-    if (!(r.mTrophy > 0)) r.mTrophy = 0;  // also catches -0 and NaN
-    if (r.mGold <= 0) r.mGold = 0;
-    Store().Set(SAVEADDRESS, r.ToJson());
+    SnapForStorage(_SaveData);
+    Store().Set(SAVEADDRESS, _SaveData.ToJson());
 }
 
 }  // namespace game

@@ -47,14 +47,16 @@ public:
     bool bIsSound = true;     // sound effects; never saved
     bool bIsVibrator = true;  // vibration requests; never saved
 
-    // Reads the tables (the stage table in the match manager's language: "StageDate_zh"
-    // when GameManager::Instance->isChinese, or when there is no match manager yet, else
-    // "StageDate") and then the save record. Runs once per process: a second call does
+    // Reads the tables and then the save record. Both stage tables are read and checked;
+    // the one kept is in the match manager's language: "StageDate_zh" when
+    // GameManager::Instance->isChinese, or when there is no match manager yet, else
+    // "StageDate". Runs once per process: a second call does
     // nothing, so the in-memory record, unsaved changes included, stays as it is.
-    // Throws ConfigError, with nothing changed, when a table is missing or broken; the
-    // program prints it and exits. After the first successful read it starts the
-    // short-video wrapper (ByteManager::Init). Throws std::runtime_error when the store cannot be
-    // read or written.
+    // Throws ConfigError, with nothing changed, when a table is missing or broken or a
+    // value lies outside its range (the row types list the ranges); the program prints it
+    // and exits. After the first successful read it starts the short-video wrapper
+    // (ByteManager::Init). Throws engine::StoreError when the store cannot be read or
+    // written.
     void Init();
 
     // Snaps mTrophy to a whole number (halves to even: 2.5 -> 2, 3.5 -> 4), clamps
@@ -62,11 +64,14 @@ public:
     // SAVEADDRESS.
     void Save();
 
-    // Loads _SaveData from the store. An empty store gets the first-run record ("Player",
-    // skin 0 in use) stored at once. A stored text that cannot be read is kept aside
-    // under SAVEADDRESS + ".corrupt" (".corrupt.1", ".corrupt.2", ... when earlier copies
-    // exist), and the game goes on from the first-run record, stored in its place; both
-    // facts go to the log.
+    // Loads _SaveData from the store; nothing readable is ever lost:
+    // - a record with some unreadable fields keeps the others, the bad ones take their
+    //   first-run values, the original is kept aside and the mended record stored;
+    // - a record that is missing or cannot be read at all is restored from the backup
+    //   (SAVEADDRESS + ".bak") when that can be read, and the backup stays as it is;
+    // - with neither, the first-run record ("Player", skin 0 in use) is stored at once.
+    // A text kept aside goes under SAVEADDRESS + ".corrupt" (".corrupt.1", ".corrupt.2",
+    // ... when earlier copies exist); every repair says what it did in the log.
     void Read();
 
     // The text of the table "Quillmar/Config/" + name; throws ConfigError when the game's

@@ -27,13 +27,27 @@ struct ReqData {
     // UTF-8 has its bad bytes replaced rather than losing the whole save.
     std::string ToJson() const;
 
+    // What a new player starts with: "Player", skin 0 owned and in use, all else 0.
+    static ReqData FirstRun();
+
     // The record stored as `text`: a fresh record overwritten by every key present, so a
     // record written before a field existed reads that field's default. A stored
     // ArrShopEnemy replaces the default array; a longer one keeps its length, a shorter
     // one is padded with 0 up to kShopSlots. Unknown keys are ignored.
-    // Throws std::runtime_error saying why when the text is not JSON, not an object, or
-    // holds a known key with a value of the wrong type.
+    //
+    // One bad field does not cost the others: a known key whose value cannot be read (a
+    // wrong type, a number outside the int range, a name that is not valid UTF-8) gets
+    // its first-run value instead, and `replaced` gets one entry naming it and why
+    // ("mGold has the wrong type: expected a 32-bit integer, found string"). A bad skin slot reads
+    // as locked; when that leaves no skin in use, skin 0 is put in use.
+    // Throws std::runtime_error saying why when the text as a whole cannot be read: not
+    // JSON, not an object, or a number too large for a double.
+    static ReqData Salvage(const std::string& text, std::vector<std::string>* replaced);
+
+    // As Salvage, but any replaced field throws as well: for a text that must be whole.
     static ReqData FromJson(const std::string& text);
+
+    bool operator==(const ReqData&) const = default;
 };
 
 }  // namespace game

@@ -18,6 +18,15 @@ bool ParseCount(const std::string& text, size_t begin, size_t end, int& out) {
     return ec == std::errc() && ptr == text.data() + end;
 }
 
+// The picture is loaded by a name built from this one: no folder separators, no "..".
+bool IsPictureName(const std::string& name) {
+    for (char c : name) {
+        const bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '-';
+        if (!ok) return false;
+    }
+    return !name.empty();
+}
+
 }  // namespace
 
 bool StageDate::ParseAiNumber(const std::string& text, int& lo, int& hi) {
@@ -33,16 +42,22 @@ bool StageDate::ParseAiNumber(const std::string& text, int& lo, int& hi) {
 
 StageDate StageDate::FromJson(const nlohmann::json& row) {
     StageDate s;
-    s.name = JsonField::RequiredString(row, "name");
-    s.picture = JsonField::RequiredString(row, "picture");
-    s.number = JsonField::RequiredInt(row, "number");
+    s.name = JsonField::RequiredString(row, "name", 1, kMaxNameChars);
+    s.picture = JsonField::RequiredString(row, "picture", 1, kMaxNameChars);
+    if (!IsPictureName(s.picture))
+        throw std::runtime_error("field \"picture\" is \"" + s.picture +
+                                 "\"; a picture name holds only letters, digits, '_' and '-'");
+    s.number = JsonField::RequiredInt(row, "number", 0, kMaxTrophy);
     s.ainumber = JsonField::RequiredString(row, "ainumber");
     if (!ParseAiNumber(s.ainumber, s.ainumberLo, s.ainumberHi))
         throw std::runtime_error("field \"ainumber\" is \"" + s.ainumber +
                                  "\", not two integers joined by \"-\" with the lower one first");
-    s.difficulty = JsonField::RequiredInt(row, "difficulty");
-    s.obstacle = JsonField::RequiredInt(row, "obstacle");
-    s.buff = JsonField::RequiredInt(row, "buff");
+    if (s.ainumberHi > kMaxArmy)
+        throw std::runtime_error("field \"ainumber\" is \"" + s.ainumber + "\", outside the allowed range 0 to " +
+                                 std::to_string(kMaxArmy));
+    s.difficulty = JsonField::RequiredInt(row, "difficulty", 0, kMaxIndex);
+    s.obstacle = JsonField::RequiredInt(row, "obstacle", -kMaxIndex, kMaxIndex);
+    s.buff = JsonField::RequiredInt(row, "buff", -kMaxBuff, kMaxBuff);
     return s;
 }
 

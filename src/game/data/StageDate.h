@@ -2,6 +2,7 @@
 // One row of the stage table: a trophy rank. Rows stand in ascending order of `number`;
 // the row index is the trophy level the main menu works out from the player's trophies.
 #include <nlohmann/json_fwd.hpp>
+#include <cstddef>
 #include <string>
 
 namespace game {
@@ -17,8 +18,17 @@ struct StageDate {
     int obstacle = 0;     // index of the obstacle layout; negative: no obstacles
     int buff = 0;         // seconds between power-up pads; 0 or less: no pads
 
-    // Reads one table row; throws std::runtime_error naming a missing or wrong-typed
-    // field, or an `ainumber` that ParseAiNumber refuses.
+    // What a row may hold, checked when the table loads: an opponent army no larger
+    // than the upgrade table's, a pad at most every second, a picture name that stays
+    // inside the picture folder.
+    static constexpr int kMaxTrophy = 10000000;
+    static constexpr int kMaxArmy = 500;
+    static constexpr int kMaxIndex = 100;  // difficulty 0..100, obstacle -100..100
+    static constexpr int kMaxBuff = 3600;  // buff -kMaxBuff..kMaxBuff seconds
+    static constexpr size_t kMaxNameChars = 64;
+
+    // Reads one table row; throws std::runtime_error naming a missing, wrong-typed or
+    // out-of-range field, or an `ainumber` that ParseAiNumber refuses.
     static StageDate FromJson(const nlohmann::json& row);
 
     // Splits "lo-hi": two non-negative decimal integers joined by one "-", lo not above

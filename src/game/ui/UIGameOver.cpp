@@ -91,7 +91,7 @@ void UIGameOver::ToLayer() {
         mGoldReward = 10;
         mTrophyReward = save.mTrophy < 7 ? -static_cast<float>(save.mTrophy) : -7.0f;
     }
-    save.mPowerWave = std::max(0, save.mPowerWave - 1);
+    save.mPowerWave = std::max(0, SaturatingAdd(save.mPowerWave, -1));
     mGoldRewardVar = mGoldReward / kCoins;
     if (_RewardText) _RewardText->text = std::to_string(mGoldReward) + " won!";
     if (uiSlider) uiSlider->SetLocalPosition(Vector3(0, -170, 0));
@@ -125,7 +125,8 @@ void UIGameOver::SetTrophyAction() {
         DOScale(tr, Vector3(1.4f), 2.2f);
         DOFade(t, 0, 2.2f);
     }
-    OnceData::Instance()->_SaveData.Level += 1;
+    // Counters stop at the int limits rather than wrap round on a record of years.
+    OnceData::Instance()->_SaveData.Level = SaturatingAdd(OnceData::Instance()->_SaveData.Level, 1);
     if (mPan == 0) {
         OnceData::Instance()->Save();
         countSaved_ = true;
@@ -194,7 +195,7 @@ void UIGameOver::FxClick() {
         UIGameOver* over = self.get();
         if (!over) return;
         OnceData* data = OnceData::Instance();
-        data->_SaveData.mGold += 100;
+        data->_SaveData.mGold = SaturatingAdd(data->_SaveData.mGold, 100);
         if (over->_GoldText) over->_GoldText->text = std::to_string(data->_SaveData.mGold);
         data->Save();
         if (over->BtnFx) over->BtnFx->interactable = false;
@@ -234,7 +235,7 @@ void UIGameOver::CoinArrived(const Ref<GameObject>& coin) {
     OnceData* data = OnceData::Instance();
     // This coin's share of what is still owed; the last coin in flight pays the rest.
     const int pay = coinsInFlight_ == 0 ? mGoldReward : mGoldReward / (coinsInFlight_ + 1);
-    data->_SaveData.mGold += pay;
+    data->_SaveData.mGold = SaturatingAdd(data->_SaveData.mGold, pay);
     mGoldReward -= pay;
     mGoldRewardVar = coinsInFlight_ > 0 ? mGoldReward / coinsInFlight_ : 0;
     if (_GoldText) _GoldText->text = std::to_string(data->_SaveData.mGold);

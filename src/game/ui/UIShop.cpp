@@ -205,7 +205,7 @@ void UIShop::SetAds() { TorvelAdsManager::ShowVideo(OnceData::Instance(), &UISho
 void UIShop::SetAddCion() {
     if (AudioManager::Instance) AudioManager::Instance->PlaySound("Button");
     OnceData* data = OnceData::Instance();
-    data->_SaveData.mGold += 50;
+    data->_SaveData.mGold = SaturatingAdd(data->_SaveData.mGold, 50);
     data->Save();
 }
 
@@ -213,7 +213,7 @@ void UIShop::BuyVideoGold() {
     PlayButton();
     AdManager::Instance()->showVideo([] {
         OnceData* data = OnceData::Instance();
-        data->_SaveData.mGold += 50;
+        data->_SaveData.mGold = SaturatingAdd(data->_SaveData.mGold, 50);
         data->Save();
     });
 }

@@ -58,9 +58,8 @@ TEST_F(MatchCoreTest, PlayersSkinIsTheLastSlotInUse) {
     TearDown();
     // Prepare a record with two slots in use before the scene loads.
     engine::Engine::Reset();
-    std::string tmpl = (std::filesystem::temp_directory_path() / "quillmar-skin-XXXXXX").string();
-    ASSERT_TRUE(::mkdtemp(tmpl.data()));
-    base = tmpl;
+    folder = std::make_unique<testing_support::TempFolder>("quillmar-skin");
+    base = folder->path();
     store = std::make_shared<engine::KeyValueStore>(base);
     ReqData r;
     r.ArrShopEnemy[0] = 3;

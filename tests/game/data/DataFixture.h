@@ -16,6 +16,7 @@
 #include "engine/core/Log.h"
 #include "engine/io/Resources.h"
 #include "game/data/OnceData.h"
+#include "TestFolders.h"
 
 namespace game::testing {
 
@@ -23,10 +24,8 @@ class DataFixture : public ::testing::Test {
 protected:
     void SetUp() override {
         engine::Engine::Reset();
-        std::string tmpl = (std::filesystem::temp_directory_path() / "quillmar-data-XXXXXX").string();
-        if (!::mkdtemp(tmpl.data())) throw std::runtime_error("mkdtemp failed");
-        base = tmpl;
-        shippedRoot = engine::Resources::root();
+        base = temp.path();
+        shippedRoot = assets.saved();
         store = std::make_shared<engine::KeyValueStore>(base / "save");
         OnceData::SetStore(store);
         engine::SetLogSink([this](int level, const std::string& m) {
@@ -35,10 +34,8 @@ protected:
     }
     void TearDown() override {
         engine::SetLogSink(nullptr);
-        engine::Resources::SetRoot(shippedRoot);
         OnceData::SetStore(nullptr);
         engine::Engine::Reset();
-        std::filesystem::remove_all(base);
     }
 
     // Switches the asset root to a copy of the shipped tables; returns its Config folder.
@@ -46,13 +43,15 @@ protected:
         const auto config = base / "assets/Quillmar/Config";
         std::filesystem::create_directories(config);
         std::filesystem::copy(shippedRoot / "Quillmar/Config", config);
-        engine::Resources::SetRoot(base / "assets");
+        assets.Set(base / "assets");
         return config;
     }
     static void Write(const std::filesystem::path& file, const std::string& text) {
         std::ofstream(file, std::ios::binary) << text;
     }
 
+    testing_support::TempFolder temp{"quillmar-data"};
+    testing_support::AssetRootScope assets;
     std::filesystem::path base, shippedRoot;
     std::shared_ptr<engine::KeyValueStore> store;
     std::vector<std::string> warnings;

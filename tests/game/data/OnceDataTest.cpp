@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
+#include <memory>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
@@ -110,36 +112,106 @@ TEST_F(OnceDataTest, StoredRecordsReadWithDefaultsAndAPaddedSkinArray) {
     EXPECT_TRUE(warnings.empty());
 }
 
-TEST_F(OnceDataTest, AnUnreadableSaveIsKeptAsideAndTheGameStartsFresh) {
-    const char* cases[] = {
-        "{\"mGold\":120,\"mTrophy\":3",       // cut off mid-write by an older build
-        "",                                  // empty
-        "[1,2,3]",                           // not an object
-        R"({"mGold":"lots"})",               // wrong type
-        R"({"mTrophy":null})",               // wrong type
-        R"({"Level":2.5})",                  // not a whole number
-        R"({"mGold":3000000000})",           // beyond a 32-bit integer
-        R"({"ArrShopEnemy":[3,"x"]})",       // wrong item type
-        R"({"ArrShopEnemy":{"0":3}})",       // not an array
-        R"({"myPlayerName":7})",             // wrong type
+// A record with progress in every field; the bad saves below are this one broken.
+std::string Progress(const std::string& gold = "1234", const std::string& name = "\"Ann\"",
+                     const std::string& skins = "[2,0,3]", const std::string& level = "9") {
+    return R"({"mGold":)" + gold + R"(,"mTrophy":55.0,"myPlayerName":)" + name + R"(,"ArrShopEnemy":)" + skins +
+           R"(,"myStarNumLv":3,"myStarPowerLv":2,"Level":)" + level + R"(,"mPowerWave":1})";
+}
+
+TEST_F(OnceDataTest, BadSavesKeepWhatCanBeReadAndLoseNothing) {
+    enum Outcome { Mended, Restored, Fresh };
+    struct Case {
+        const char* what;
+        std::optional<std::string> save, backup;
+        Outcome outcome;
+        const char* logged;                       // in the log line (Mended: the replaced field)
+        std::function<void(ReqData&)> expected;   // applied to the good record (Mended)
     };
-    for (const char* text : cases) {
-        SCOPED_TRACE(text);
+    const std::string good = Progress();
+    const std::string older = Progress("5");  // a backup one save behind
+    auto none = [](ReqData&) {};
+    const Case cases[] = {
+        {"gold as a string", Progress("\"1234\""), older, Mended, "mGold", [](ReqData& r) { r.mGold = 0; }},
+        {"gold past the int range", Progress("3000000000"), older, Mended, "mGold", [](ReqData& r) { r.mGold = 0; }},
+        {"broken UTF-8 in the name", Progress("1234", "\"An\xff\xfen\""), older, Mended, "myPlayerName",
+         [](ReqData& r) { r.myPlayerName = "Player"; }},
+        {"name as a number", Progress("1234", "7"), std::nullopt, Mended, "myPlayerName",
+         [](ReqData& r) { r.myPlayerName = "Player"; }},
+        {"a level that is not whole", Progress("1234", "\"Ann\"", "[2,0,3]", "2.5"), older, Mended, "Level",
+         [](ReqData& r) { r.Level = 0; }},
+        {"a bad skin slot", Progress("1234", "\"Ann\"", "[2,\"x\",3]"), older, Mended, "ArrShopEnemy item 1",
+         none},
+        {"the skin in use unreadable", Progress("1234", "\"Ann\"", "[2,0,null]"), older, Mended,
+         "ArrShopEnemy item 2", [](ReqData& r) { r.ArrShopEnemy[0] = 3; r.ArrShopEnemy[2] = 0; }},
+        {"cut off mid-write", good.substr(0, 40), older, Restored, "restored from its backup", none},
+        {"missing", std::nullopt, older, Restored, "is missing; restored from its backup", none},
+        {"a number too large for a double", Progress("1e999"), older, Restored, "restored", none},
+        {"empty, no backup", "", std::nullopt, Fresh, "fresh", none},
+        {"not an object, no backup", "[1,2,3]", std::nullopt, Fresh, "fresh", none},
+        {"1e999, no backup", Progress("1e999"), std::nullopt, Fresh, "fresh", none},
+        {"save and backup both cut off", good.substr(0, 40), older.substr(0, 30), Fresh, "fresh", none},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
         engine::Engine::Reset();
-        store->Remove("QuillmarSave.corrupt");
         warnings.clear();
-        store->Set("QuillmarSave", text);
+        auto folder = std::make_shared<engine::KeyValueStore>(base / ("case" + std::to_string(n++)));
+        OnceData::SetStore(folder);
+        // The backup is what the save replaced: written first, then demoted by the save.
+        if (c.backup) folder->Set("QuillmarSave", *c.backup);
+        if (c.save) folder->Set("QuillmarSave", *c.save);
+        if (c.backup && !c.save) folder->Remove("QuillmarSave");
 
         OnceData* data = OnceData::Instance();
         data->Init();
+        const ReqData& r = data->_SaveData;
 
-        EXPECT_EQ(store->Get("QuillmarSave.corrupt"), text);
-        EXPECT_EQ(store->Get("QuillmarSave"), kFirstRun);
-        EXPECT_EQ(data->_SaveData.ToJson(), kFirstRun);
-        ASSERT_EQ(warnings.size(), 2u);
-        EXPECT_NE(warnings[0].find("QuillmarSave.corrupt"), std::string::npos) << warnings[0];
-        EXPECT_NE(warnings[1].find("fresh"), std::string::npos) << warnings[1];
+        std::string log;
+        for (const auto& w : warnings) log += w + "\n";
+        EXPECT_NE(log.find(c.logged), std::string::npos) << log;
+        // Whatever was stored and could not be used is kept aside, byte for byte.
+        if (c.save) {
+            EXPECT_EQ(folder->Get("QuillmarSave.corrupt"), c.save);
+        }
+        // A backup is never replaced by something that is not newer than it.
+        EXPECT_EQ(folder->GetBackup("QuillmarSave"), c.backup);
+        switch (c.outcome) {
+            case Mended: {
+                ReqData want = ReqData::FromJson(good);
+                c.expected(want);
+                EXPECT_EQ(r.ToJson(), want.ToJson());
+                EXPECT_EQ(folder->Get("QuillmarSave"), want.ToJson());
+                break;
+            }
+            case Restored:
+                EXPECT_EQ(r, ReqData::FromJson(older));
+                EXPECT_EQ(folder->Get("QuillmarSave"), older);
+                EXPECT_EQ(warnings.size(), 1u) << log;  // one line says what happened
+                break;
+            case Fresh:
+                EXPECT_EQ(r.ToJson(), kFirstRun);
+                EXPECT_EQ(folder->Get("QuillmarSave"), kFirstRun);
+                if (c.backup) {
+                    EXPECT_EQ(folder->Get("QuillmarSave.corrupt.1"), c.backup);
+                }
+                break;
+        }
     }
+}
+
+TEST_F(OnceDataTest, AfterARestoreTheNextSaveKeepsTheRestoredRecordAsBackup) {
+    store->Set("QuillmarSave", Progress("5"));
+    store->Set("QuillmarSave", "{\"mGold\":12");  // torn by an older build
+    OnceData* data = OnceData::Instance();
+    data->Init();
+    ASSERT_EQ(data->_SaveData.mGold, 5);
+
+    data->_SaveData.mGold = 6;
+    data->Save();
+    EXPECT_EQ(ReqData::FromJson(*store->Get("QuillmarSave")).mGold, 6);
+    EXPECT_EQ(ReqData::FromJson(*store->GetBackup("QuillmarSave")).mGold, 5);
 }
 
 TEST_F(OnceDataTest, EarlierCopiesOfUnreadableSavesAreNeverOverwritten) {
@@ -164,7 +236,7 @@ TEST_F(OnceDataTest, ASecondInitAfterASceneReloadChangesNothing) {
     engine::SceneManager::Register("OnceDataTestScene", [] {});
     engine::SceneManager::LoadSceneNow("OnceDataTestScene");
     // With the tables gone, a second reading would throw.
-    engine::Resources::SetRoot(base / "no-assets");
+    assets.Set(base / "no-assets");
     store->Set("QuillmarSave", "{}");
 
     ASSERT_EQ(OnceData::Instance(), data);

@@ -37,6 +37,7 @@
 #include "game/scenes/EnemyPrefab.h"
 #include "game/scenes/SceneValues.h"
 #include "game/units/Enemy.h"
+#include "TestFolders.h"
 #include "game/units/EnemyManager.h"
 
 namespace game::testing {
@@ -53,16 +54,14 @@ using scene::kWallThickness;
 class DiceFixture : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string tmpl = (std::filesystem::temp_directory_path() / "quillmar-dice-XXXXXX").string();
-        if (!::mkdtemp(tmpl.data())) throw std::runtime_error("mkdtemp failed");
-        base_ = tmpl;
-        shippedRoot_ = engine::Resources::root();
+        base_ = temp_.path();
+        shippedRoot_ = assetRoot_.saved();
         const auto assets = base_ / "assets";
         std::filesystem::create_directories(assets / "Quillmar/sound");
         std::filesystem::copy(shippedRoot_ / "Quillmar/Config", assets / "Quillmar/Config");
         for (const char* clip : {"DiceFire", "DiceMove", "DiceEnd", "EnemyOver"})
             std::ofstream(assets / "Quillmar/sound" / (std::string(clip) + ".wav"));
-        engine::Resources::SetRoot(assets);
+        assetRoot_.Set(assets);
         OnceData::SetStore(std::make_shared<engine::KeyValueStore>(base_ / "save"));
         engine::SetLogQuiet(true);
         BuildField(1);
@@ -71,9 +70,7 @@ protected:
         Engine::Reset();
         Engine::Get().SetPlatform(nullptr);
         OnceData::SetStore(nullptr);
-        engine::Resources::SetRoot(shippedRoot_);
         engine::SetLogQuiet(false);
-        std::filesystem::remove_all(base_);
     }
 
     // A fresh world with the field, the random source seeded with `seed`.
@@ -227,6 +224,8 @@ private:
     }
 
     engine::HeadlessPlatform platform_;
+    testing_support::TempFolder temp_{"quillmar-dice"};
+    testing_support::AssetRootScope assetRoot_;
     std::filesystem::path base_, shippedRoot_;
 };
 

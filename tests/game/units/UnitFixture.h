@@ -23,6 +23,7 @@
 #include "game/core/GameManager.h"
 #include "game/field/EffectScore.h"
 #include "game/platform/AudioManager.h"
+#include "TestFolders.h"
 #include "game/scenes/EnemyPrefab.h"
 #include "game/units/Enemy.h"
 #include "game/units/EnemyManager.h"
@@ -91,9 +92,7 @@ protected:
         GameManager::Instance = nullptr;
         engine::Engine::Reset();
         engine::Engine::Get().SetPlatform(nullptr);
-        engine::Resources::SetRoot(shippedRoot);
         engine::SetLogQuiet(false);
-        if (!soundRoot.empty()) std::filesystem::remove_all(soundRoot);
     }
 
     Enemy* Spawn(bool isMy, const Vector3& at, bool big = false) {
@@ -172,16 +171,13 @@ private:
     }
     // The real clip when the game ships one, else a stand-in in a temp asset root.
     void UseSoundRoot() {
-        shippedRoot = engine::Resources::root();
         if (engine::Resources::FindFile("Quillmar/sound/EnemyOver", {".wav", ".ogg"})) return;
-        std::string tmpl = (std::filesystem::temp_directory_path() / "quillmar-units-XXXXXX").string();
-        if (!::mkdtemp(tmpl.data())) throw std::runtime_error("mkdtemp failed");
-        soundRoot = tmpl;
         std::filesystem::create_directories(soundRoot / "Quillmar/sound");
         std::ofstream(soundRoot / "Quillmar/sound/EnemyOver.wav", std::ios::binary) << "RIFF";
-        engine::Resources::SetRoot(soundRoot);
+        assetRoot.Set(soundRoot.path());
     }
-    std::filesystem::path shippedRoot, soundRoot;
+    testing_support::TempFolder soundRoot{"quillmar-units"};
+    testing_support::AssetRootScope assetRoot;
 };
 
 }  // namespace game::testing

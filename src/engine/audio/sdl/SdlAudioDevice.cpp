@@ -3,6 +3,8 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 
+#include <dlfcn.h>
+
 #include <algorithm>
 #include <cmath>
 
@@ -15,11 +17,29 @@ constexpr int kOneShotGroup = 1;
 
 int MixVolume(float v) {
     if (!(v > 0)) return 0;
-    return std::clamp(static_cast<int>(std::lround(v * MIX_MAX_VOLUME)), 0, MIX_MAX_VOLUME);
+    return std::clamp(static_cast<int>(std::lround(v * SdlAudioDevice::kHeadroom * MIX_MAX_VOLUME)), 0,
+                      MIX_MAX_VOLUME);
+}
+
+extern "C" void SilentAlsaError(const char*, int, const char*, int, const char*, ...) {}
+
+// libasound prints every step of a failed device probe on stderr by itself, a page of
+// "ALSA lib ..." lines on a machine without a sound card. Its messages go nowhere; the
+// one line below says what matters. The library stays loaded: SDL uses the same copy.
+void QuietAlsa() {
+    static bool done = false;
+    if (done) return;
+    done = true;
+    void* lib = dlopen("libasound.so.2", RTLD_NOW | RTLD_GLOBAL);
+    if (!lib) return;
+    using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+    using SetHandler = int (*)(Handler);
+    if (auto set = reinterpret_cast<SetHandler>(dlsym(lib, "snd_lib_error_set_handler"))) set(&SilentAlsaError);
 }
 }  // namespace
 
 SdlAudioDevice::SdlAudioDevice() {
+    QuietAlsa();
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         LogInfo(std::string("audio: no sound output (") + SDL_GetError() + "), playing silently");
         return;
@@ -33,14 +53,30 @@ SdlAudioDevice::SdlAudioDevice() {
         return;
     }
     open_ = true;
+    int rate = 44100, channels = 2;
+    Uint16 format = 0;
+    Mix_QuerySpec(&rate, &format, &channels);
+    mixChannels_ = std::max(1, channels);
+    if (format == AUDIO_S16SYS) {
+        limiter_ = std::make_unique<Limiter>(kMakeUp, kCeiling, 0.08f, rate, channels);
+        Mix_SetPostMix(&SdlAudioDevice::PostMix, this);
+    }
     Mix_AllocateChannels(kChannels);
     // Keeps the music channel out of the free-channel search of one-shots.
     Mix_ReserveChannels(1);
     Mix_GroupChannels(1, kChannels - 1, kOneShotGroup);
 }
 
+void SdlAudioDevice::PostMix(void* self, unsigned char* stream, int bytes) {
+    auto* device = static_cast<SdlAudioDevice*>(self);
+    if (!device->limiter_ || bytes <= 0) return;
+    const size_t frames = static_cast<size_t>(bytes) / sizeof(int16_t) / static_cast<size_t>(device->mixChannels_);
+    device->limiter_->Process(reinterpret_cast<int16_t*>(stream), frames);
+}
+
 SdlAudioDevice::~SdlAudioDevice() {
     if (open_) {
+        Mix_SetPostMix(nullptr, nullptr);
         Mix_HaltChannel(-1);
         for (auto& [file, chunk] : chunks_)
             if (chunk) Mix_FreeChunk(chunk);
@@ -62,7 +98,7 @@ Mix_Chunk* SdlAudioDevice::ChunkFor(const AudioClip& clip) {
 }
 
 void SdlAudioDevice::PlayOneShot(const AudioClip& clip, float volume) {
-    played_.push_back(clip.name());
+    Remember(played_, clip.name());
     if (!open_) return;
     Mix_Chunk* chunk = ChunkFor(clip);
     if (!chunk) return;
@@ -78,7 +114,7 @@ void SdlAudioDevice::PlayOneShot(const AudioClip& clip, float volume) {
 }
 
 void SdlAudioDevice::PlayMusic(const AudioClip& clip, float volume) {
-    played_.push_back(clip.name());
+    Remember(played_, clip.name());
     musicName_ = clip.name();
     if (!open_) return;
     Mix_Chunk* chunk = ChunkFor(clip);

@@ -4,6 +4,8 @@
 #include <epoxy/gl.h>
 
 #include <algorithm>
+#include <chrono>
+#include <thread>
 
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/InputField.h"
@@ -93,12 +95,22 @@ std::unique_ptr<SdlPlatform> SdlPlatform::Create(const Options& options, std::st
                             std::to_string(epoxy_gl_version() % 10);
         return nullptr;
     }
-    if (options.vsync) {
-        // Adaptive vsync where the driver has it, plain vsync otherwise.
-        if (SDL_GL_SetSwapInterval(-1) != 0) SDL_GL_SetSwapInterval(1);
+    double cap = options.fps > 0 ? options.fps : 0;
+    bool vsync = false;
+    if (options.fps < 0 && options.vsync) {
+        // Adaptive vsync where the driver has it, plain vsync otherwise. Some drivers
+        // accept the request and still return at once (a software renderer, a virtual
+        // display), so the refresh rate caps the frames as well.
+        vsync = SDL_GL_SetSwapInterval(-1) == 0 || SDL_GL_SetSwapInterval(1) == 0;
+        SDL_DisplayMode mode{};
+        const int display = SDL_GetWindowDisplayIndex(p->window_);
+        cap = display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0 && mode.refresh_rate > 0
+                  ? mode.refresh_rate
+                  : 60;
     } else {
         SDL_GL_SetSwapInterval(0);
     }
+    p->pacer_.SetPeriod(cap > 0 ? 1.0 / cap : 0);
     std::string why;
     p->renderer_ = GlRenderer::Create(&why);
     if (!p->renderer_) {
@@ -110,7 +122,9 @@ std::unique_ptr<SdlPlatform> SdlPlatform::Create(const Options& options, std::st
     p->counterFrequency_ = static_cast<double>(SDL_GetPerformanceFrequency());
     SDL_StopTextInput();
     LogInfo(std::string("window: OpenGL ") + reinterpret_cast<const char*>(glGetString(GL_VERSION)) + " on " +
-            reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
+            reinterpret_cast<const char*>(glGetString(GL_RENDERER)) + ", " +
+            (cap > 0 ? "at most " + std::to_string(static_cast<int>(cap)) + " frames a second" : std::string("uncapped")) +
+            (vsync ? " with vsync" : ""));
     return p;
 }
 
@@ -150,7 +164,13 @@ Vector2 SdlPlatform::WindowToReference(float x, float y) const {
     return {rx, Input::kReferenceHeight - ry};
 }
 
+double SdlPlatform::frameCap() const { return pacer_.period() > 0 ? 1.0 / pacer_.period() : 0; }
+
 bool SdlPlatform::PollEvents() {
+    // The wait comes before the events are read, so the frame reacts to the newest input.
+    const double wait = pacer_.WaitBefore(Now());
+    if (wait > 0) std::this_thread::sleep_for(std::chrono::duration<double>(wait));
+
     // System text input (and with it the IME) runs only while a text field is focused;
     // the input method's candidate list opens just below the field.
     InputField* focused = EventSystem::focusedInputField();

@@ -17,6 +17,7 @@
 #include <string>
 
 #include "engine/core/Math.h"
+#include "engine/platform/FramePacer.h"
 #include "engine/platform/Platform.h"
 
 struct SDL_Window;
@@ -33,7 +34,11 @@ public:
     struct Options {
         int width = 540;   // window size in screen points
         int height = 960;
-        bool vsync = true;
+        // Frame cap: -1 waits for the display (vsync where the driver has it) and never
+        // draws faster than its refresh rate (60 when unknown); 0 draws as fast as it
+        // can; N > 0 draws at most N frames a second, without vsync.
+        int fps = -1;
+        bool vsync = true;  // false: no vsync and, unless fps > 0, no cap (tests, benchmarks)
         bool hidden = false;  // tests and benchmarks draw without showing the window
         bool audio = true;    // false: a silent device (benchmarks)
     };
@@ -60,6 +65,9 @@ public:
     // Makes the next PollEvents return false (the game asked to quit).
     void RequestClose() { closeRequested_ = true; }
 
+    // The frames a second the window is capped at; 0: no cap.
+    double frameCap() const;
+
     // Maps a point of the window (screen points, origin top-left) to the reference screen.
     Vector2 WindowToReference(float x, float y) const;
     GlRenderer& renderer() { return *renderer_; }
@@ -78,6 +86,7 @@ private:
     bool mouseDown_ = false;
     long long finger_ = -1;  // the SDL finger id acting as the pointer, -1: none
     bool textInputOn_ = false;
+    FramePacer pacer_;
     _SDL_Haptic* haptic_ = nullptr;
     bool hapticTried_ = false;
     unsigned long long counterStart_ = 0;
