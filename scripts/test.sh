@@ -46,7 +46,7 @@ if [ "$sanitize" = 1 ]; then
   export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
   export LSAN_OPTIONS=suppressions="$PWD/scripts/lsan.supp":print_suppressions=0
   export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
-  window_tests='RenderSmoke|HostWindow|InAWindow'
+  window_tests='RenderSmoke|HostWindow|InAWindow|ShopWindow'
   "${display[@]}" ctest --test-dir build-sanitize --output-on-failure -j"$jobs" -E "$window_tests"
   # Mesa unloads its driver before the leak check runs, which leaves the driver's own
   # allocations without a name to suppress them by. Loaded from the start, the driver

@@ -1,6 +1,8 @@
 #include "app/Runner.h"
 
 #include <chrono>
+#include <cstdlib>
+#include <optional>
 #include <iostream>
 #include <memory>
 #include <random>
@@ -21,6 +23,7 @@
 #include "game/ai/AutoPilot.h"
 #include "game/data/ConfigError.h"
 #include "game/data/OnceData.h"
+#include "game/scenes/Language.h"
 #include "game/platform/TorvelAdsManager.h"
 #include "game/scenes/Scenes.h"
 
@@ -75,6 +78,13 @@ int Run(const RunOptions& opt) {
     if (auto* sdl = dynamic_cast<engine::SdlPlatform*>(platform.get()))
         desktopHost.rumble = [sdl](int ms) { sdl->Rumble(ms); };
     engine::Engine::Get().SetPlatform(platform.get());
+
+    // The language goes to the game scene's match manager when the scene is built.
+    std::optional<bool> chinese = game::Language::ParseOption(opt.lang);
+    if (!chinese)
+        chinese = game::Language::ChineseFromLocale(std::getenv("LC_ALL"), std::getenv("LC_MESSAGES"), std::getenv("LANG"));
+    game::Language::SetChinese(chinese.value_or(true));
+    engine::LogInfo(std::string("texts in ") + (game::Language::chinese() ? "Chinese" : "English"));
 
     game::RegisterScenes();
     game::AutoPilot* pilot = nullptr;

@@ -18,6 +18,7 @@ struct RunOptions {
     std::string screenshot;
     std::optional<int> fps;  // window frame cap; 0: none; unset: vsync or the refresh rate
     bool quiet = false;
+    std::string lang;  // "zh", "en", or empty: the locale decides
     // How the host answers a rewarded video: "reward", "none" or "late".
     std::string hostVideo = "reward";
     // Sent by the host as its distribution channel once after start-up, when not empty.

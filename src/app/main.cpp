@@ -68,6 +68,9 @@ int main(int argc, char** argv) {
                    "in a window: at most N frames a second, 1 to 1000, or 0 for no cap (default: the display's "
                    "refresh rate, through vsync where the driver has it)");
     cli.add_flag("--quiet", opt.quiet, "log warnings and errors only");
+    cli.add_option("--lang", opt.lang,
+                   "language of the texts: zh (Chinese) or en (English); without it the locale decides, "
+                   "and a C, POSIX or unset locale keeps Chinese");
     cli.add_option("--host-video", opt.hostVideo,
                    "how the host answers a rewarded video: reward (on the next frame; in a window, after the "
                    "video's countdown), none (never), late (only after the next scene load)")
@@ -111,5 +114,7 @@ int main(int argc, char** argv) {
         return Usage("--matches needs --autoplay: only autoplay plays a set number of matches");
     if (!opt.screenshot.empty() && opt.headless)
         return Usage("--screenshot needs a window, and --headless runs without one");
+    if (cli.count("--lang") && opt.lang != "zh" && opt.lang != "en")
+        return Usage("--lang " + Shown(opt.lang) + ": expected zh (Chinese) or en (English)");
     return app::Run(opt);
 }

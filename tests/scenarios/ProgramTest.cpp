@@ -262,7 +262,7 @@ TEST_F(ProgramTest, AutoplayCountsTheHostCallsOfEachMatch) {
 }
 
 // Six cycles from a fresh save through the real screens: the save holds exactly what
-// the lines say was won, and the same seed plays the same cycles.
+// the lines say was won and spent, and the same seed plays the same cycles.
 TEST_F(ProgramTest, AutoplayFromAFreshSaveAddsUpToTheSave) {
     std::string first;
     for (const char* run : {"a", "b"}) {
@@ -281,7 +281,8 @@ TEST_F(ProgramTest, AutoplayFromAFreshSaveAddsUpToTheSave) {
                 continue;
             }
             ++lines;
-            gold += j["goldChange"].get<int>();
+            // The autoplay buys skins on the menu before a match when the gold covers one.
+            gold += j["goldChange"].get<int>() - j["shopSpent"].get<int>();
             trophies += j["trophyChange"].get<double>();
             tutorials += j["tutorial"].get<bool>();
             EXPECT_EQ(j["Level"].get<int>(), lines);

@@ -11,19 +11,27 @@ namespace {
 struct KeyEvent {
     KeyCode key;
     bool down;
+    bool shift;
 };
 struct TextEvent {
     std::string text;
 };
-using Event = std::variant<KeyEvent, PointerEvent, TextEvent>;
+struct CompositionEvent {
+    std::string text;
+    int cursor;
+};
+using Event = std::variant<KeyEvent, PointerEvent, TextEvent, CompositionEvent>;
 std::deque<Event> g_queue;
 std::set<KeyCode> g_held;
 std::set<KeyCode> g_downThisFrame;
 }  // namespace
 
-void Input::QueueKey(KeyCode key, bool down) { g_queue.push_back(KeyEvent{key, down}); }
+void Input::QueueKey(KeyCode key, bool down, bool shift) { g_queue.push_back(KeyEvent{key, down, shift}); }
 void Input::QueuePointer(const PointerEvent& e) { g_queue.push_back(e); }
 void Input::QueueText(const std::string& utf8) { g_queue.push_back(TextEvent{utf8}); }
+void Input::QueueComposition(const std::string& utf8, int cursor) {
+    g_queue.push_back(CompositionEvent{utf8, cursor});
+}
 
 bool Input::GetKeyDown(KeyCode key) { return g_downThisFrame.count(key) > 0; }
 bool Input::GetKey(KeyCode key) { return g_held.count(key) > 0; }
@@ -38,7 +46,7 @@ void Input::BeginFrame() {
             if (k->down) {
                 if (!g_held.count(k->key)) g_downThisFrame.insert(k->key);
                 g_held.insert(k->key);
-                RouteKey(k->key);
+                RouteKey(k->key, k->shift);
             } else {
                 g_held.erase(k->key);
             }
@@ -49,6 +57,8 @@ void Input::BeginFrame() {
             RoutePointerEvent(*p);
         } else if (auto* t = std::get_if<TextEvent>(&ev)) {
             RouteTextInput(t->text);
+        } else if (auto* c = std::get_if<CompositionEvent>(&ev)) {
+            RouteComposition(c->text, c->cursor);
         }
     }
 }

@@ -13,7 +13,9 @@
 
 namespace engine {
 
-enum class KeyCode { Escape, Space, Return, Backspace };
+// Keys the game and the text field read. Left .. SelectAll edit a focused text field
+// (SelectAll is Ctrl+A); `shift` held with a caret key extends the selection.
+enum class KeyCode { Escape, Space, Return, Backspace, Left, Right, Home, End, Delete, SelectAll };
 
 struct PointerEvent {
     enum class Type { Down, Move, Up };
@@ -25,9 +27,12 @@ struct PointerEvent {
 class Input {
 public:
     // Platform side.
-    static void QueueKey(KeyCode key, bool down);
+    static void QueueKey(KeyCode key, bool down, bool shift = false);
     static void QueuePointer(const PointerEvent& e);
     static void QueueText(const std::string& utf8);
+    // The input method's text being composed (not yet typed), and its cursor in
+    // characters; an empty text ends the composition.
+    static void QueueComposition(const std::string& utf8, int cursor);
 
     // Game side: true during the frame in which the key went down.
     static bool GetKeyDown(KeyCode key);
@@ -51,6 +56,7 @@ private:
 void RoutePointerEvent(const PointerEvent& e);
 // Implemented by the UI event system: typed text for the focused text input.
 void RouteTextInput(const std::string& utf8);
-void RouteKey(KeyCode key);
+void RouteComposition(const std::string& utf8, int cursor);
+void RouteKey(KeyCode key, bool shift);
 
 }  // namespace engine

@@ -55,7 +55,7 @@ Vector2 Camera::WorldToScreen(const Vector3& world, float screenW, float screenH
 Camera* Camera::Main() {
     Camera* best = nullptr;
     for (Camera* c : Engine::Get().FindObjectsOfType<Camera>())
-        if (!best || c->depth > best->depth) best = c;
+        if (c->targetTexture.empty() && (!best || c->depth > best->depth)) best = c;
     return best;
 }
 

@@ -1,6 +1,13 @@
 #pragma once
 // A view of the scene. The renderer draws from the first active camera in creation
 // order whose `depth` is highest.
+//
+// A camera with a targetTexture draws off screen instead, before each frame, into a
+// texture of targetWidth x targetHeight pixels known by that name: a RawImage whose
+// `texture` is the name shows it (the shop's turning preview unit). Such a camera is
+// never the main one, and what it sees is drawn without the UI.
+#include <string>
+
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 
@@ -15,6 +22,9 @@ public:
     int depth = 0;
     bool orthographic = false;
     float orthographicSize = 5;
+    std::string targetTexture;
+    int targetWidth = 512;
+    int targetHeight = 512;
     // World-to-clip matrix for a viewport with this aspect (width / height).
     glm::mat4 ViewProjection(float aspect) const;
     glm::mat4 View() const;

@@ -177,14 +177,25 @@ void EventSystem::HandleText(const std::string& utf8) {
     f->AppendText(utf8);
 }
 
-void EventSystem::HandleKey(KeyCode key) {
+void EventSystem::HandleKey(KeyCode key, bool shift) {
     InputField* f = g_focus.get();
     if (!f) return;
-    if (!f->IsInteractable() || key == KeyCode::Return) {
+    // Return while the input method composes is the input method's (it types the text).
+    if (!f->IsInteractable() || (key == KeyCode::Return && f->composition().empty())) {
         SetFocus(nullptr);
         return;
     }
-    if (key == KeyCode::Backspace) f->Backspace();
+    f->HandleKey(key, shift);
+}
+
+void EventSystem::HandleComposition(const std::string& utf8, int cursor) {
+    InputField* f = g_focus.get();
+    if (!f) return;
+    if (!f->IsInteractable()) {
+        SetFocus(nullptr);
+        return;
+    }
+    f->SetComposition(utf8, cursor);
 }
 
 void EventSystem::Reset() {
@@ -194,6 +205,7 @@ void EventSystem::Reset() {
 
 void RoutePointerEvent(const PointerEvent& e) { EventSystem::HandlePointer(e); }
 void RouteTextInput(const std::string& utf8) { EventSystem::HandleText(utf8); }
-void RouteKey(KeyCode key) { EventSystem::HandleKey(key); }
+void RouteKey(KeyCode key, bool shift) { EventSystem::HandleKey(key, shift); }
+void RouteComposition(const std::string& utf8, int cursor) { EventSystem::HandleComposition(utf8, cursor); }
 
 }  // namespace engine

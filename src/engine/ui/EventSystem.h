@@ -81,7 +81,8 @@ public:
 
     static void HandlePointer(const PointerEvent& e);
     static void HandleText(const std::string& utf8);
-    static void HandleKey(KeyCode key);
+    static void HandleKey(KeyCode key, bool shift = false);
+    static void HandleComposition(const std::string& utf8, int cursor);
 
     // The press target of a pointer that is down, or nullptr.
     static GameObject* pressTarget(int pointerId = 0);

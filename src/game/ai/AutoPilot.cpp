@@ -98,6 +98,7 @@ void AutoPilot::FixedUpdate() {
         gesture_.clear();
         gestureStep_ = 0;
         tripleAsked_ = false;
+        shopper_.NewMenu();
         closeSeenAt_ = -1;
     }
     if (Pressing()) return;
@@ -107,7 +108,7 @@ void AutoPilot::FixedUpdate() {
             UIGameStart* menu = UIGameStart::Instance;
             if (!screens || screens->mMenuIndex != UIManager::EnumMenu::Start || !menu || now - phaseSince_ < kLookTime)
                 break;
-            if (!Usable(menu->_ButtonStart)) break;
+            if (!Usable(menu->_ButtonStart) || shopper_.Step()) break;
             const ReqData& save = OnceData::Instance()->_SaveData;
             trophiesBefore_ = save.mTrophy;
             goldBefore_ = save.mGold;
@@ -222,6 +223,8 @@ void AutoPilot::Record(GameManager* gm, int outcome) {
     pending_.diceThen = gm->statsThen.diceThrown;
     pending_.unitsMy = gm->statsMy.unitsReleased;
     pending_.unitsThen = gm->statsThen.unitsReleased;
+    pending_.skin = gm->P_My.mEnemyID;
+    pending_.shopSpent = shopper_.spent();
 }
 
 std::map<std::string, int> AutoPilot::HostCallsSinceMark() {
@@ -270,6 +273,8 @@ std::string AutoPilot::ToJson(const Result& r, int index) {
     j["tutorial"] = r.tutorial;
     j["dice"] = {{"my", r.diceMy}, {"then", r.diceThen}};
     j["units"] = {{"my", r.unitsMy}, {"then", r.unitsThen}};
+    j["skin"] = r.skin;
+    j["shopSpent"] = r.shopSpent;
     j["opponentTrophies"] = r.opponentTrophies;
     j["trophies"] = r.trophies;
     j["trophyChange"] = r.trophyChange;

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "game/Engine.h"
+#include "game/ai/AutoShopper.h"
 
 namespace engine {
 class Button;
@@ -45,6 +46,8 @@ public:
         int gold = 0, goldChange = 0;
         int level = 0;
         double opponentTrophies = 0;
+        int skin = 0;       // the skin in use when the match was played
+        int shopSpent = 0;  // gold spent in the shop on the menu before it
         std::map<std::string, int> hostCalls;  // host calls by name during the cycle
     };
     const std::vector<Result>& results() const { return results_; }
@@ -72,6 +75,7 @@ private:
     float matchEnd_ = 0;
     float nextThrowAt_ = 0;
     bool tripleAsked_ = false;
+    AutoShopper shopper_;  // visits the skin shop on each main menu before the start
     float closeSeenAt_ = -1;  // when the lesson's close button appeared
     // What the cycle started from.
     double trophiesBefore_ = 0;

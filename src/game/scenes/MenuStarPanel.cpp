@@ -115,13 +115,13 @@ void BuildMenuStar(GameObject* panel) {
 
     menu->_TrophyTrans = BuildTrophyPanel(canvas, At(540, 1420), {940, 330})->transform();
 
-    menu->_ButtonShop = RoundButton(canvas, "Shop", At(980, 1170), "icon_shop", "商店", "Shop");
-    menu->_ButtonSetting = RoundButton(canvas, "Setting", At(980, 1000), "icon_setting", "设置", "Settings");
-    menu->_ButtonMore = RoundButton(canvas, "More", At(980, 830), "icon_more", "更多", "More");
+    menu->_ButtonShop = RoundButton(canvas, "Shop", At(980, 1175), "icon_shop", "商店", "Shop");
+    menu->_ButtonSetting = RoundButton(canvas, "Setting", At(980, 1010), "icon_setting", "设置", "Settings");
+    menu->_ButtonMore = RoundButton(canvas, "More", At(980, 845), "icon_more", "更多", "More");
 
-    menu->_ButtonEnemyNum = UpgradeCard(canvas, "EnemyNum", At(195, 575), "icon_units", "兵力", "UNITS", false);
-    menu->_ButtonEnemyPower = UpgradeCard(canvas, "EnemyPower", At(540, 575), "icon_power", "力量", "POWER", false);
-    menu->_ButtonBigEnemy = UpgradeCard(canvas, "BigEnemy", At(885, 575), "icon_big", "巨人", "GIANTS", true);
+    menu->_ButtonEnemyNum = UpgradeCard(canvas, "EnemyNum", At(195, 560), "icon_units", "兵力", "UNITS", false);
+    menu->_ButtonEnemyPower = UpgradeCard(canvas, "EnemyPower", At(540, 560), "icon_power", "力量", "POWER", false);
+    menu->_ButtonBigEnemy = UpgradeCard(canvas, "BigEnemy", At(885, 560), "icon_big", "巨人", "GIANTS", true);
     // The big-unit card has no level.
     menu->_ButtonBigEnemy->gameObject()->transform()->GetChild(0)->gameObject()->GetComponent<Text>()->text = "";
     auto* bigLang = menu->_ButtonBigEnemy->gameObject()->transform()->GetChild(0)->gameObject()->AddComponent<UILangText>();

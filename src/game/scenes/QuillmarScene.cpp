@@ -26,9 +26,11 @@
 #include "game/scenes/DicePrefab.h"
 #include "game/scenes/EnemyPrefab.h"
 #include "game/scenes/FieldValues.h"
+#include "game/scenes/Language.h"
 #include "game/scenes/ObstacPrefab.h"
 #include "game/scenes/ScreenLayout.h"
 #include "game/scenes/SceneValues.h"
+#include "game/scenes/ShopPanel.h"
 #include "game/scenes/Scenes.h"
 #include "game/scenes/SkinTable.h"
 #include "game/ui/Loading.h"
@@ -233,6 +235,7 @@ void BuildQuillmarScene() {
     // The match manager comes first: its Awake loads the data every other object reads.
     auto* gmObj = GameObject::Create("GameManager");
     auto* gm = gmObj->AddComponent<GameManager>();
+    gm->isChinese = Language::chinese();
 
     auto* rosterObj = GameObject::Create("EnemyManager");
     auto* roster = rosterObj->AddComponent<EnemyManager>();
@@ -333,7 +336,11 @@ void BuildQuillmarScene() {
 
     // The screen switcher comes last: when it is first enabled it opens the main menu,
     // which needs every other object of the scene in place.
-    BuildScreens(GameObject::Create("UIManager")->AddComponent<UIManager>());
+    auto* switcher = GameObject::Create("UIManager")->AddComponent<UIManager>();
+    BuildScreens(switcher);
+    // The shop and the settings panel, shown over the main menu by its buttons.
+    BuildShopPanel(switcher->menuShop, gm->isChinese);
+    BuildSettingPanel(switcher->menuSetting, gm->isChinese);
 }
 
 void BuildStartupScene() {
@@ -355,7 +362,7 @@ void BuildStartupScene() {
     auto* hint = GameObject::Create("Hint", ui);
     RectTransform::AddAt(hint, {0.5f, 0.4f}, {900, 100}, {0, 0});
     auto* h = hint->AddComponent<Text>();
-    h->text = "Loading...";
+    h->text = Language::chinese() ? "加载中..." : "Loading...";
     h->fontSize = 60;
     h->alignment = Text::Alignment::MiddleCenter;
     GameObject::Create("Loading")->AddComponent<Loading>();

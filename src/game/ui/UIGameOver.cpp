@@ -126,6 +126,7 @@ void UIGameOver::SetTrophyAction() {
         DOScale(tr, Vector3(1.4f), 2.2f);
         DOFade(t, 0, 2.2f);
     }
+    // Counters stop at the int limits rather than wrap round on a record of years.
     OnceData::Instance()->_SaveData.Level = SaturatingAdd(OnceData::Instance()->_SaveData.Level, 1);
     if (mPan == 0) {
         OnceData::Instance()->Save();

@@ -8,6 +8,8 @@
 #include <thread>
 
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/InputField.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/render/gl/GlRenderer.h"
 #include "engine/platform/Input.h"
 #include "engine/core/Log.h"
@@ -56,6 +58,10 @@ std::unique_ptr<SdlPlatform> SdlPlatform::Create(const Options& options, std::st
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+#if SDL_VERSION_ATLEAST(2, 0, 22)
+    // Long compositions (a Chinese phrase) arrive whole rather than cut at 32 bytes.
+    SDL_SetHint(SDL_HINT_IME_SUPPORT_EXTENDED_TEXT, "1");
+#endif
     if (!StartVideo(error)) return nullptr;
 
     std::unique_ptr<SdlPlatform> p(new SdlPlatform());
@@ -165,13 +171,31 @@ bool SdlPlatform::PollEvents() {
     const double wait = pacer_.WaitBefore(Now());
     if (wait > 0) std::this_thread::sleep_for(std::chrono::duration<double>(wait));
 
-    // System text input (and with it the IME) runs only while a text field is focused.
-    const bool wantText = EventSystem::focusedInputField() != nullptr;
+    // System text input (and with it the IME) runs only while a text field is focused;
+    // the input method's candidate list opens just below the field.
+    InputField* focused = EventSystem::focusedInputField();
+    const bool wantText = focused != nullptr;
     if (wantText != textInputOn_) {
-        if (wantText)
+        if (wantText) {
+            if (RectTransform* rt = focused->gameObject()->GetComponent<RectTransform>()) {
+                const Rect r = rt->ScreenRect();
+                int w = 1, h = 1;
+                SDL_GetWindowSize(window_, &w, &h);
+                int bx, by, bw, bh;
+                Letterbox(w, h, &bx, &by, &bw, &bh);
+                const float sx = static_cast<float>(bw) / Input::kReferenceWidth;
+                const float sy = static_cast<float>(bh) / Input::kReferenceHeight;
+                SDL_Rect area;
+                area.x = bx + static_cast<int>(r.xMin() * sx);
+                area.y = by + static_cast<int>((Input::kReferenceHeight - r.yMax()) * sy);
+                area.w = std::max(1, static_cast<int>(r.width * sx));
+                area.h = std::max(1, static_cast<int>(r.height * sy));
+                SDL_SetTextInputRect(&area);
+            }
             SDL_StartTextInput();
-        else
+        } else {
             SDL_StopTextInput();
+        }
         textInputOn_ = wantText;
     }
 
@@ -246,6 +270,7 @@ bool SdlPlatform::PollEvents() {
             case SDL_KEYUP: {
                 const bool down = ev.type == SDL_KEYDOWN;
                 const SDL_Keycode k = ev.key.keysym.sym;
+                const Uint16 mod = ev.key.keysym.mod;
                 KeyCode code;
                 if (k == SDLK_ESCAPE || k == SDLK_AC_BACK)
                     code = KeyCode::Escape;
@@ -255,16 +280,41 @@ bool SdlPlatform::PollEvents() {
                     code = KeyCode::Backspace;
                 else if (k == SDLK_SPACE)
                     code = KeyCode::Space;
+                else if (k == SDLK_LEFT)
+                    code = KeyCode::Left;
+                else if (k == SDLK_RIGHT)
+                    code = KeyCode::Right;
+                else if (k == SDLK_HOME)
+                    code = KeyCode::Home;
+                else if (k == SDLK_END)
+                    code = KeyCode::End;
+                else if (k == SDLK_DELETE)
+                    code = KeyCode::Delete;
+                else if (k == SDLK_a && (mod & KMOD_CTRL))
+                    code = KeyCode::SelectAll;
                 else
                     break;
-                // Holding Backspace keeps deleting; other keys act once per press.
-                if (down && ev.key.repeat && code != KeyCode::Backspace) break;
-                Input::QueueKey(code, down);
+                // Holding an editing key keeps it going; other keys act once per press.
+                const bool repeats = code == KeyCode::Backspace || code == KeyCode::Delete || code == KeyCode::Left ||
+                                     code == KeyCode::Right;
+                if (down && ev.key.repeat && !repeats) break;
+                Input::QueueKey(code, down, (mod & KMOD_SHIFT) != 0);
                 break;
             }
             case SDL_TEXTINPUT:
                 Input::QueueText(ev.text.text);
                 break;
+            case SDL_TEXTEDITING:
+                // What the input method composes; an empty text ends the composition.
+                Input::QueueComposition(ev.edit.text, ev.edit.start);
+                break;
+#if SDL_VERSION_ATLEAST(2, 0, 22)
+            case SDL_TEXTEDITING_EXT:
+                // A composition too long for the plain event: SDL hands over its own copy.
+                Input::QueueComposition(ev.editExt.text ? ev.editExt.text : "", ev.editExt.start);
+                SDL_free(ev.editExt.text);
+                break;
+#endif
             default:
                 break;
         }

@@ -12,6 +12,7 @@
 #include "engine/io/PngFile.h"
 #include "engine/render/Camera.h"
 #include "engine/render/gl/FontAtlas.h"
+#include "engine/render/gl/GlRenderTargets.h"
 #include "engine/render/gl/GlScenePass.h"
 #include "engine/render/gl/GlTextureCache.h"
 #include "engine/render/gl/GlUiPass.h"
@@ -29,6 +30,7 @@ constexpr unsigned long long kSweepFrames = 300;
 GlRenderer::GlRenderer() = default;
 
 GlRenderer::~GlRenderer() {
+    targets_.reset();
     // The measurer reads the font atlas, which goes with this renderer.
     Text::SetMeasurer(nullptr);
     ui_.reset();
@@ -70,6 +72,7 @@ bool GlRenderer::Init(std::string* error) {
 void GlRenderer::RenderFrame(int dw, int dh, int x, int y, int w, int h) {
     width_ = std::max(w, 1);
     height_ = std::max(h, 1);
+    DrawCameraTargets();
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glDisable(GL_SCISSOR_TEST);
     glViewport(0, 0, std::max(dw, 1), std::max(dh, 1));
@@ -83,22 +86,31 @@ void GlRenderer::RenderFrame(int dw, int dh, int x, int y, int w, int h) {
 
 bool GlRenderer::ReadPixels(Image8* out) {
     if (!drawn_ || !out) return false;
-    EnsureTarget(width_, height_);
+    return RenderToImage(width_, height_, out, false);
+}
+
+bool GlRenderer::RenderToImage(int w, int h, Image8* out, bool transparent) {
+    if (!out || w <= 0 || h <= 0) return false;
+    DrawCameraTargets();
+    EnsureTarget(w, h);
     glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
-    Draw(0, 0, width_, height_, true);
-    out->width = width_;
-    out->height = height_;
-    out->rgba.assign(static_cast<size_t>(width_) * static_cast<size_t>(height_) * 4, 0);
+    clearAlpha_ = transparent ? 0.0f : 1.0f;
+    Draw(0, 0, w, h, true);
+    clearAlpha_ = 1;
+    out->width = w;
+    out->height = h;
+    out->rgba.assign(static_cast<size_t>(w) * static_cast<size_t>(h) * 4, 0);
     std::vector<unsigned char> raw(out->rgba.size());
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, 0, width_, height_, GL_RGBA, GL_UNSIGNED_BYTE, raw.data());
+    glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, raw.data());
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    const size_t row = static_cast<size_t>(width_) * 4;
-    for (int yy = 0; yy < height_; ++yy)
-        std::memcpy(out->rgba.data() + static_cast<size_t>(yy) * row,
-                    raw.data() + static_cast<size_t>(height_ - 1 - yy) * row, row);
-    // The picture is opaque whatever blending left in its alpha.
-    for (size_t i = 3; i < out->rgba.size(); i += 4) out->rgba[i] = 255;
+    const size_t row = static_cast<size_t>(w) * 4;
+    for (int yy = 0; yy < h; ++yy)
+        std::memcpy(out->rgba.data() + static_cast<size_t>(yy) * row, raw.data() + static_cast<size_t>(h - 1 - yy) * row,
+                    row);
+    // A screenshot is opaque whatever blending left in its alpha.
+    if (!transparent)
+        for (size_t i = 3; i < out->rgba.size(); i += 4) out->rgba[i] = 255;
     return true;
 }
 
@@ -133,9 +145,9 @@ void GlRenderer::Draw(int vx, int vy, int width, int height, bool stencil) {
     glViewport(vx, vy, width, height);
     glScissor(vx, vy, width, height);
     glEnable(GL_SCISSOR_TEST);
-    Camera* cam = Camera::Main();
+    Camera* cam = camera_ ? camera_ : Camera::Main();
     const Color bg = cam ? cam->background : kNoCameraBackground;
-    glClearColor(bg.r, bg.g, bg.b, 1);
+    glClearColor(bg.r, bg.g, bg.b, clearAlpha_);
     glDepthMask(GL_TRUE);
     glStencilMask(0xff);
     glClearStencil(0);

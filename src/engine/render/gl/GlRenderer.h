@@ -32,6 +32,7 @@
 
 namespace engine {
 
+class Camera;
 class FontAtlas;
 class GlScenePass;
 class GlTextureCache;
@@ -59,6 +60,10 @@ public:
     // The scene as it stands, drawn off screen at the size of the last frame's box, top
     // row first. False before the first frame.
     bool ReadPixels(Image8* out);
+    // The scene as it stands, drawn off screen at w x h pixels (icons, pictures made by
+    // the build's tools), top row first. With `transparent` the background is left clear
+    // (alpha 0) and the picture keeps the alpha the drawing wrote; otherwise it is opaque.
+    bool RenderToImage(int w, int h, Image8* out, bool transparent);
 
     struct Stats {
         int drawCalls = 0;
@@ -78,6 +83,13 @@ private:
     void Draw(int vx, int vy, int width, int height, bool stencil);
     // Makes the off-screen picture w x h pixels, with depth and stencil.
     void EnsureTarget(int w, int h);
+    // Draws what every active camera with a target texture sees into its texture
+    // (GlRenderTargets.cpp). Leaves no framebuffer bound.
+    void DrawCameraTargets();
+    struct Targets;
+    std::unique_ptr<Targets> targets_;
+    Camera* camera_ = nullptr;  // while drawing a target: the camera to draw from
+    float clearAlpha_ = 1;      // 0 while drawing a transparent picture
 
     std::unique_ptr<GlTextureCache> textures_;
     std::unique_ptr<GlScenePass> scene_;

@@ -55,11 +55,7 @@ const GlTextureCache::Texture& GlTextureCache::Get(const std::string& name) {
             t.width = img.width;
             t.height = img.height;
             t.opaque = true;
-            for (size_t i = 3; i < img.rgba.size(); i += 4)
-                if (img.rgba[i] != 255) {
-                    t.opaque = false;
-                    break;
-                }
+            for (size_t i = 3; i < img.rgba.size() && t.opaque; i += 4) t.opaque = img.rgba[i] == 255;
         } else {
             LogWarning("picture " + error);
         }
@@ -67,6 +63,21 @@ const GlTextureCache::Texture& GlTextureCache::Get(const std::string& name) {
         LogWarning("picture \"" + name + "\" not found; drawn as a plain rectangle");
     }
     return textures_.emplace(name, t).first->second;
+}
+
+const GlTextureCache::Texture& GlTextureCache::Target(const std::string& name, int width, int height) {
+    Texture& t = textures_[name];
+    if (t.id && t.width == width && t.height == height) return t;
+    if (!t.id) glGenTextures(1, &t.id);
+    glBindTexture(GL_TEXTURE_2D, t.id);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    t.width = width;
+    t.height = height;
+    return t;
 }
 
 }  // namespace engine

@@ -13,7 +13,7 @@ public:
     struct Texture {
         unsigned id = 0;  // 0: no picture
         int width = 0, height = 0;
-        bool opaque = false;  // every texel has full alpha: drawn at full tint, it needs no blending
+        bool opaque = false;  // every pixel fully opaque: nothing behind it shows through
     };
     GlTextureCache();
     ~GlTextureCache();
@@ -21,6 +21,9 @@ public:
     GlTextureCache& operator=(const GlTextureCache&) = delete;
 
     const Texture& Get(const std::string& name);
+    // The texture a camera draws into, by its target name: made on first use, and made
+    // again at a new size. The cache keeps and frees it like a loaded picture.
+    const Texture& Target(const std::string& name, int width, int height);
     // A 1 x 1 white texture, for untextured drawing.
     unsigned white() const { return white_; }
 

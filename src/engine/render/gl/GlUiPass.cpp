@@ -136,6 +136,23 @@ void GlUiPass::Fan(const glm::mat4& m, const Rect& r, const std::vector<Vector2>
     ++quads_;
 }
 
+bool GlUiPass::CoversScreen(const Canvas::DrawItem& item) {
+    auto* img = dynamic_cast<Image*>(item.graphic);
+    if (!img || !item.overlay() || img->type != Image::Type::Simple || img->preserveAspect) return false;
+    if (img->DrawColor().a < 0.999f) return false;
+    if (!img->sprite.empty() && !textures_.Get(img->sprite).opaque) return false;
+    RectTransform* rt = img->rectTransform();
+    if (!rt) return false;
+    const glm::mat4 m = rt->CanvasMatrix();
+    // Unturned, and reaching past every edge of the reference screen.
+    if (std::abs(m[0][1]) > 1e-4f || std::abs(m[1][0]) > 1e-4f) return false;
+    const Rect r = rt->rect();
+    const glm::vec4 lo = m * glm::vec4(r.xMin(), r.yMin(), 0, 1), hi = m * glm::vec4(r.xMax(), r.yMax(), 0, 1);
+    const Vector2 ref = Canvas::ReferenceSize();
+    return std::min(lo.x, hi.x) <= 0.5f && std::min(lo.y, hi.y) <= 0.5f && std::max(lo.x, hi.x) >= ref.x - 0.5f &&
+           std::max(lo.y, hi.y) >= ref.y - 0.5f;
+}
+
 void GlUiPass::Draw(int width, int height, const glm::mat4* viewProj) {
     quads_ = 0;
     drawCalls_ = 0;
@@ -157,7 +174,31 @@ void GlUiPass::Draw(int width, int height, const glm::mat4* viewProj) {
 
     std::vector<FontAtlas::Quad> glyphs;
     const InputField* focused = EventSystem::focusedInputField();
-    for (const Canvas::DrawItem& item : Canvas::CollectDrawList()) {
+    const std::vector<Canvas::DrawItem> items = Canvas::CollectDrawList();
+    // An opaque picture over the whole screen (a full-screen panel's backdrop) hides all
+    // that is drawn before it: a software renderer would spend most of a frame on it.
+    size_t first = 0;
+    for (size_t i = items.size(); i-- > 0;) {
+        if (CoversScreen(items[i])) {
+            first = i;
+            break;
+        }
+    }
+    const bool occluded = first > 0 || (!items.empty() && CoversScreen(items[0]));
+    for (size_t index = first; index < items.size(); ++index) {
+        const Canvas::DrawItem& item = items[index];
+        // The covering picture replaces what is there: a plain colour is a clear of the
+        // box, a picture is opaque and so drawn without blending; either saves a software
+        // renderer reading back every pixel of the screen.
+        if (occluded && index == first) {
+            auto* cover = static_cast<Image*>(item.graphic);
+            if (cover->sprite.empty()) {
+                const Color cc = cover->DrawColor();
+                glClearColor(cc.r, cc.g, cc.b, 1);
+                glClear(GL_COLOR_BUFFER_BIT);
+                continue;
+            }
+        }
         Graphic* g = item.graphic;
         RectTransform* rt = g ? g->rectTransform() : nullptr;
         if (!rt) continue;
@@ -171,7 +212,7 @@ void GlUiPass::Draw(int width, int height, const glm::mat4* viewProj) {
 
         if (auto* img = dynamic_cast<Image*>(g)) {
             unsigned tex = textures_.white();
-            bool opaque = c.a >= 1;
+            bool opaque = c.a >= 0.999f;
             if (!img->sprite.empty()) {
                 const auto& t = textures_.Get(img->sprite);
                 if (t.id) {
@@ -219,7 +260,7 @@ void GlUiPass::Draw(int width, int height, const glm::mat4* viewProj) {
             }
         } else if (auto* raw = dynamic_cast<RawImage*>(g)) {
             unsigned tex = textures_.white();
-            bool opaque = c.a >= 1;
+            bool opaque = c.a >= 0.999f;
             if (!raw->texture.empty()) {
                 const auto& t = textures_.Get(raw->texture);
                 if (t.id) {
@@ -256,21 +297,23 @@ void GlUiPass::Draw(int width, int height, const glm::mat4* viewProj) {
                 // Glyph rows are stored top first: the quad's top takes v0.
                 Quad(m, q.rect, q.u0, q.v1, q.u1, q.v0, c);
             }
-            // The focused name field shows a blinking caret after its text.
-            if (focused && focused->textComponent.get() == text && std::fmod(Time::timeAsDouble(), 1.0) < 0.5) {
-                float x = r.xMin();
-                float top = r.yMax(), bottom = r.yMin();
-                if (!glyphs.empty()) {
-                    x = glyphs.back().rect.xMax() + text->fontSize * 0.08f;
-                    top = glyphs.back().rect.yMax();
-                    bottom = top - text->fontSize * 1.1f;
-                } else {
-                    const float mid = r.center().y;
-                    top = mid + text->fontSize * 0.55f;
-                    bottom = mid - text->fontSize * 0.55f;
-                }
+            // The focused field: the input method's text underlined, the selection lit, and
+            // a blinking caret where typing goes in.
+            float x0 = 0, x1 = 0;
+            if (focused && focused->textComponent.get() == text && focused->CaretSpan(&x0, &x1)) {
+                const float mid = r.center().y;
+                const float half = text->fontSize * 0.55f;
                 SetState(textures_.white(), kModeRgba, world);
-                Quad(m, Rect(x, bottom, std::max(2.0f, text->fontSize * 0.06f), top - bottom), 0, 0, 1, 1, c);
+                if (!focused->composition().empty()) {
+                    Quad(m, Rect(x0, mid - half, std::max(x1 - x0, 2.0f), std::max(2.0f, text->fontSize * 0.06f)), 0, 0,
+                         1, 1, c);
+                } else if (x1 > x0) {
+                    Color lit(0.35f, 0.6f, 1.0f, 0.45f * c.a);
+                    Quad(m, Rect(x0, mid - half, x1 - x0, 2 * half), 0, 0, 1, 1, lit);
+                } else if (std::fmod(Time::timeAsDouble(), 1.0) < 0.5) {
+                    Quad(m, Rect(x0 + text->fontSize * 0.02f, mid - half, std::max(2.0f, text->fontSize * 0.06f), 2 * half),
+                         0, 0, 1, 1, c);
+                }
             }
         }
     }

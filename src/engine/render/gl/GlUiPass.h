@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "engine/core/Math.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Rect.h"
 
 namespace engine {
@@ -43,6 +44,8 @@ public:
     static int RasterSize(int fontSize, float scale);
 
 private:
+    // An overlay picture, opaque and unturned, over the whole reference screen.
+    bool CoversScreen(const Canvas::DrawItem& item);
     struct Vertex {
         float x, y, z, u, v, r, g, b, a;
     };

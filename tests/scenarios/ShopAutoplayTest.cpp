@@ -1,0 +1,73 @@
+// The program's language option and the autoplay's visits to the skin shop, as a user
+// runs them.
+#include <gtest/gtest.h>
+#include <stdlib.h>
+#include <sys/wait.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+class ShopAutoplayTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string tmpl = (std::filesystem::temp_directory_path() / "quillmar-shopplay-XXXXXX").string();
+        ASSERT_TRUE(::mkdtemp(tmpl.data()));
+        dir = tmpl;
+    }
+    void TearDown() override { std::filesystem::remove_all(dir); }
+    // Runs the program; its output with stderr, and the exit code.
+    int Run(const std::string& args, std::string* out) {
+        const std::string cmd = "env -u DISPLAY -u WAYLAND_DISPLAY " + std::string(QUILLMAR_BINARY) + " " + args + " 2>&1";
+        FILE* p = ::popen(cmd.c_str(), "r");
+        if (!p) return -1;
+        std::array<char, 4096> buf{};
+        size_t n;
+        while ((n = std::fread(buf.data(), 1, buf.size(), p)) > 0) out->append(buf.data(), n);
+        const int status = ::pclose(p);
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+    std::filesystem::path dir;
+};
+
+TEST_F(ShopAutoplayTest, ABadLanguageIsRefusedInOneLine) {
+    std::string out;
+    EXPECT_EQ(Run("--headless --lang de --frames 1", &out), 2);
+    EXPECT_NE(out.find("--lang"), std::string::npos) << out;
+    EXPECT_NE(out.find("zh (Chinese) or en (English)"), std::string::npos) << out;
+    EXPECT_EQ(std::count(out.begin(), out.end(), '\n'), 1) << out;
+}
+
+TEST_F(ShopAutoplayTest, AutoplayBuysTheNextAffordableSkinAndPlaysInIt) {
+    // 450 gold at 30 trophies: skin 1 (100) and skin 2 (150) can be bought, skin 3 (200)
+    // only with the gold left after them, which is too little.
+    std::ofstream(dir / "QuillmarSave")
+        << R"({"mGold":450,"mTrophy":30,"myPlayerName":"P","ArrShopEnemy":[3,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0],"myStarNumLv":0,"myStarPowerLv":0,"Level":3,"mPowerWave":0})";
+    std::string out;
+    ASSERT_EQ(Run("--headless --autoplay --matches 3 --seed 4 --quiet --save-dir " + dir.string(), &out), 0) << out;
+    std::vector<int> skins;
+    std::istringstream lines(out);
+    std::string line;
+    while (std::getline(lines, line)) {
+        if (line.rfind("{\"match\"", 0) != 0) continue;
+        skins.push_back(nlohmann::json::parse(line).at("skin").get<int>());
+    }
+    ASSERT_EQ(skins.size(), 3u) << out;
+    EXPECT_EQ(skins[0], 1);
+    EXPECT_EQ(skins[1], 2);
+    std::ifstream in(dir / "QuillmarSave");
+    const auto saved = nlohmann::json::parse(in);
+    const auto states = saved.at("ArrShopEnemy").get<std::vector<int>>();
+    EXPECT_EQ(states[1], 2);
+    EXPECT_EQ(std::count(states.begin(), states.end(), 3), 1);
+    EXPECT_EQ(states[static_cast<size_t>(skins[2])], 3);
+}
+
+}  // namespace
