@@ -114,4 +114,27 @@ TEST_F(TweenTest, SequenceRunsInOrder) {
     EXPECT_EQ(order, (std::vector<int>{1, 2}));
 }
 
+// The flying coins of the result screen: a random burst, a 1 s flight home, then a
+// callback at the very end. A sequence that ends within a hair of its length must still
+// run what falls due at that end, and once; a lost callback left a coin in flight for good.
+TEST_F(TweenTest, SequenceEndingWithinAHairRunsItsLastCallbackOnce) {
+    int lost = 0;
+    for (int k = 0; k <= 40; ++k) {
+        auto* g = GameObject::Create("coin");
+        const float spread = 0.3f + 0.01f * static_cast<float>(k);
+        int calls = 0;
+        auto seq = DOSequence();
+        seq->Append(DOLocalMove(g->transform(), Vector3(1, 2, 0), spread));
+        seq->Append(DOLocalMove(g->transform(), Vector3(0), 1.0f));
+        seq->AppendCallback([&] { ++calls; });
+        Engine::Get().RunFor(spread + 1.2f);
+        EXPECT_FALSE(seq->isActive()) << "spread " << spread;
+        lost += calls == 0;
+        EXPECT_LE(calls, 1) << "spread " << spread;
+        ExpectNear(g->transform()->localPosition(), Vector3(0));
+        GameObject::Destroy(g);
+    }
+    EXPECT_EQ(lost, 0);
+}
+
 }  // namespace

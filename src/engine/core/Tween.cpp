@@ -112,21 +112,25 @@ float Sequence::Advance(float dt) {
     }
     started_ = true;
     elapsed_ += dt;
+    // Frame times are sums of float steps: within a hair of the length counts as the end,
+    // and then everything that falls due at the end runs now, or it never would.
+    const bool ending = elapsed_ >= duration_ - 1e-5f;
     for (size_t i = 0; i < items_.size(); ++i) {
         Item& it = items_[i];
         const float local = elapsed_ - it.start;
-        if (local < 0) continue;
+        if (local < 0 && !ending) continue;
         if (it.callback && !it.fired) {
             it.fired = true;
             it.callback();
         }
         if (it.tween && it.tween->isActive()) {
-            const float delta = local - done_[i];
+            float delta = local - done_[i];
+            if (ending) delta = std::max(delta, it.tween->delay_ + it.tween->duration_);
             done_[i] = local;
             it.tween->Advance(delta);
         }
     }
-    if (elapsed_ >= duration_ - 1e-5f) {
+    if (ending) {
         dead_ = true;
         if (onComplete_) onComplete_();
         return elapsed_ - duration_;
