@@ -9,6 +9,7 @@
 #include "engine/render/Animator.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
+#include "engine/platform/headless/HeadlessPlatform.h"
 
 using namespace engine;
 
@@ -86,24 +87,47 @@ TEST_F(AnimatorTest, ParametersPickTheClipChangesBlendAndNoClipIsTheRestPose) {
     ExpectNear(arm->transform()->localScale(), {2, 2, 2});
 }
 
-// The engine's frame moves every animator on by the frame time, after the tweens and
-// with no window: the pose follows a parameter set in the same frame.
-TEST_F(AnimatorTest, EveryFrameAdvancesTheAnimatorsWithoutAWindow) {
-    ASSERT_EQ(Engine::Get().platform(), nullptr);
-    GameObject* root = GameObject::Create("Unit");
-    GameObject* arm = GameObject::Create("Arm", root);
-    auto* animator = root->AddComponent<Animator>();
-    auto raise = std::make_shared<AnimationClip>("Raise", 1, false);
-    raise->Track("Arm").Key(0, {0, 0, 0}).Key(1, {0, 2, 0});
-    animator->AddState("State", 1, raise);
-    animator->crossFade = 0;
-    animator->SetInteger("State", 1);
-    Frame(0.02f);
-    EXPECT_NEAR(animator->clock(), 0.02f, 1e-6f);
-    EXPECT_EQ(animator->currentClip(), raise.get());
-    for (int i = 0; i < 24; ++i) Frame(0.02f);
-    EXPECT_NEAR(animator->clock(), 0.5f, 1e-4f);
-    ExpectNear(arm->transform()->localPosition(), {0, 0.96f, 0}, 1e-3f);  // the clip began in the first frame
+// The engine's frame moves every animator on by the frame time, after the tweens, with
+// or without a window: the clip follows a parameter set in the same frame. The parts are
+// posed only in frames that are drawn; a drawn frame after many undrawn ones shows the
+// pose at the clock, as if every frame had been drawn.
+TEST_F(AnimatorTest, EveryFrameAdvancesTheAnimatorsAndDrawnFramesPoseTheParts) {
+    // A platform that draws (the window's), without a window.
+    struct DrawingPlatform : HeadlessPlatform {
+        bool headless() const override { return false; }
+    };
+    struct Case {
+        const char* platform;
+        bool drawn;
+    };
+    for (const Case c : {Case{"none", false}, Case{"headless", false}, Case{"drawing", true}}) {
+        SCOPED_TRACE(c.platform);
+        HeadlessPlatform headless;
+        DrawingPlatform drawing;
+        Engine::Get().SetPlatform(std::string(c.platform) == "none" ? nullptr
+                                  : c.drawn ? static_cast<Platform*>(&drawing)
+                                            : &headless);
+        GameObject* root = GameObject::Create("Unit");
+        GameObject* arm = GameObject::Create("Arm", root);
+        auto* animator = root->AddComponent<Animator>();
+        auto raise = std::make_shared<AnimationClip>("Raise", 1, false);
+        raise->Track("Arm").Key(0, {0, 0, 0}).Key(1, {0, 2, 0});
+        animator->AddState("State", 1, raise);
+        animator->crossFade = 0;
+        animator->SetInteger("State", 1);
+        Frame(0.02f);
+        EXPECT_NEAR(animator->clock(), 0.02f, 1e-6f);
+        EXPECT_EQ(animator->currentClip(), raise.get());
+        for (int i = 0; i < 24; ++i) Frame(0.02f);
+        EXPECT_NEAR(animator->clock(), 0.5f, 1e-4f);
+        // The clip began in the first frame.
+        ExpectNear(arm->transform()->localPosition(), c.drawn ? Vector3(0, 0.96f, 0) : Vector3(0), 1e-3f);
+        animator->Pose();
+        ExpectNear(arm->transform()->localPosition(), {0, 0.96f, 0}, 1e-3f);
+        Engine::Get().SetPlatform(nullptr);
+        GameObject::Destroy(root);
+        Frame(0.02f);
+    }
 }
 
 }  // namespace

@@ -214,7 +214,12 @@ void Engine::RunBehaviourPass(void (Behaviour::*hook)()) {
 }
 
 void Engine::AdvanceAnimators(float dt) {
-    for (Animator* a : FindObjectsOfType<Animator>()) a->Advance(dt);
+    // Only a frame that is drawn needs the parts posed.
+    const bool drawn = platform_ && !platform_->headless();
+    for (Animator* a : FindObjectsOfType<Animator>()) {
+        a->AdvanceClock(dt);
+        if (drawn) a->Pose();
+    }
 }
 
 void Engine::FixedStep() {

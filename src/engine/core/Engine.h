@@ -10,10 +10,11 @@
 //   3. pending Starts, then Update of every active behaviour;
 //   4. delayed calls (Invoke) that are due;
 //   5. tweens;
-//   6. every active Animator advances by the frame time and poses its parts; then the
-//      UI lays itself out (Canvas::ForceUpdateCanvases: content size fitters, sliders).
-//      Headless runs do this too, so a panel reads the same sizes with or without a
-//      window;
+//   6. every active Animator advances by the frame time (clock, clip, blend) and, when
+//      the frame will be drawn (a platform that is not headless), poses its parts; then
+//      the UI lays itself out (Canvas::ForceUpdateCanvases: content size fitters,
+//      sliders). Headless runs advance and lay out too, so a clip and a panel's sizes are
+//      the same with or without a window;
 //   7. drawing, which only reads what the steps above left;
 //   8. a pending scene load;
 //   9. objects destroyed during the frame are freed.

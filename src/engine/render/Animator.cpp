@@ -46,7 +46,7 @@ int Animator::TrackOf(const AnimationClip* clip, const std::string& path) {
     return -1;
 }
 
-void Animator::Advance(float dt) {
+void Animator::AdvanceClock(float dt) {
     clock_ += dt;
     if (states_.empty() && !defaultClip_ && !current_) return;
     const AnimationClipPtr& selected = Selected();
@@ -72,8 +72,12 @@ void Animator::Advance(float dt) {
         }
     }
 
-    const float fade = crossFade > 0 ? std::clamp((clock_ - fadeStart_) / crossFade, 0.0f, 1.0f) : 1.0f;
-    if (fade >= 1) previous_.reset();
+    fade_ = crossFade > 0 ? std::clamp((clock_ - fadeStart_) / crossFade, 0.0f, 1.0f) : 1.0f;
+    if (fade_ >= 1) previous_.reset();
+}
+
+void Animator::Pose() {
+    const float fade = fade_;
     for (Binding& b : bindings_) {
         Transform* t = b.transform.get();
         if (!t) continue;

@@ -10,8 +10,11 @@
 // old pose into the new one over `crossFade` seconds and starts the new clip from its
 // beginning (a looping clip at a point of its own, so that copies of a model started
 // together do not move in step). The engine's frame advances every active animator by
-// the frame time (Advance), after the tweens and before drawing, headless too, so a
-// pose is the same with or without a window (the game reads parameters, never poses).
+// the frame time (AdvanceClock: clock, clip and blend), after the tweens and before
+// drawing, headless too. The parts are posed (Pose) only in frames that are drawn: a pose is a
+// function of the clock alone, so a frame drawn after many undrawn ones shows what it
+// would have shown anyway, and a headless run (a thousand units, five parts each) spares
+// the work nobody sees. The game reads parameters, never poses.
 #include <map>
 #include <string>
 #include <vector>
@@ -48,8 +51,15 @@ public:
 
     // Seconds this controller has been animated.
     float clock() const { return clock_; }
-    // Moves the clock on and poses the parts.
-    void Advance(float dt);
+    // Moves the clock on, picks the clip and moves the blend on, then poses the parts.
+    void Advance(float dt) {
+        AdvanceClock(dt);
+        Pose();
+    }
+    // Moves the clock on, picks the clip and moves the blend on; the parts stay.
+    void AdvanceClock(float dt);
+    // Sets every part the clips move to the pose at the clock.
+    void Pose();
 
 private:
     struct State {
@@ -79,6 +89,7 @@ private:
     AnimationClipPtr defaultClip_;
     AnimationClipPtr current_, previous_;
     float currentStart_ = 0, previousStart_ = 0, fadeStart_ = -1e9f;
+    float fade_ = 1;  // share of the current clip in the pose, as of the last Advance
     std::vector<Binding> bindings_;
 };
 
