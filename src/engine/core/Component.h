@@ -34,6 +34,7 @@ private:
     virtual void OnObjectDestroyed() {}
 
     GameObject* gameObject_ = nullptr;
+    unsigned long long attachSeq_ = 0;  // order of attaching, over all objects
 };
 
 }  // namespace engine

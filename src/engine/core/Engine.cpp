@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <unordered_set>
 
 #include "engine/core/Behaviour.h"
 #include "engine/platform/Input.h"
@@ -58,6 +59,7 @@ Engine::~Engine() {
         if (!g->destroyed() && !g->transform()->parent()) MarkDestroyed(g);
     }
     pool_->Clear();
+    byExactType_.clear();
     objects_.clear();
     behaviours_.clear();
 }
@@ -166,8 +168,34 @@ void Engine::CompactBehaviours() {
     std::erase_if(behaviours_, [](Behaviour* b) { return b->gameObject()->destroyed(); });
 }
 
+void Engine::RegisterComponent(Component* c) {
+    c->attachSeq_ = nextAttachSeq_++;
+    auto [it, made] = byExactType_.try_emplace(std::type_index(typeid(*c)));
+    if (made) ++exactTypesVersion_;
+    std::vector<Component*>& list = it->second;
+    auto before = [](const Component* a, const Component* b) {
+        const auto ia = a->gameObject()->id(), ib = b->gameObject()->id();
+        return ia != ib ? ia < ib : a->attachSeq_ < b->attachSeq_;
+    };
+    // Mostly a new object's: the end. A component added to an older object goes in
+    // among those of its time.
+    if (list.empty() || before(list.back(), c)) list.push_back(c);
+    else list.insert(std::upper_bound(list.begin(), list.end(), c, before), c);
+}
+
+void Engine::ForgetDestroyedComponents() {
+    std::unordered_set<std::vector<Component*>*> touched;
+    for (GameObject* g : destroyedThisFrame_)
+        for (auto& c : g->components_)
+            if (auto it = byExactType_.find(std::type_index(typeid(*c))); it != byExactType_.end())
+                touched.insert(&it->second);
+    for (auto* list : touched)
+        std::erase_if(*list, [](const Component* c) { return c->gameObject()->destroyed(); });
+}
+
 void Engine::FreeDestroyed() {
     if (destroyedThisFrame_.empty()) return;
+    ForgetDestroyedComponents();
     CompactBehaviours();
     std::erase_if(objects_, [](const std::unique_ptr<GameObject>& g) { return g->destroyed(); });
     destroyedThisFrame_.clear();

@@ -21,10 +21,12 @@
 // Objects created during a pass join the next pass; objects destroyed during a pass are
 // removed once the pass ends. The game clock (Time::time) counts from program start and
 // is never reset by a scene load.
+#include <algorithm>
 #include <deque>
 #include <functional>
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <typeindex>
 #include <unordered_map>
 #include <vector>
@@ -98,6 +100,8 @@ public:
     GameObject* NewObject(const std::string& name);
     // An object or component came or went, or an object's active state changed.
     void StructureChanged() { ++structureVersion_; }
+    // A component was attached to an object (GameObject).
+    void RegisterComponent(Component* c);
     void RegisterBehaviour(Behaviour* b);
     void MarkDestroyed(GameObject* g);
     void Activated(Behaviour* b);  // wake/enable now, or at the end of the build scope
@@ -152,11 +156,23 @@ private:
     bool inFixedStep_ = false;
     int passDepth_ = 0;
 
+    // Every attached component by its exact type, each list in the order a walk over the
+    // objects (in creation order) and their components would meet them. A search for a
+    // type then reads only the lists of the types that are one, with no type check of
+    // each component: a match holds tens of thousands of components.
+    std::unordered_map<std::type_index, std::vector<Component*>> byExactType_;
+    unsigned long long exactTypesVersion_ = 0;  // counts the lists made
+    unsigned long long nextAttachSeq_ = 1;
+    // Drops the components of the objects destroyed this frame from their lists.
+    void ForgetDestroyedComponents();
+
     // What FindObjectsOfType found for a type ([0] active only, [1] with inactive ones)
-    // as of a structure version.
+    // as of a structure version, and which exact types are one, as of the lists made.
     struct TypeScan {
         unsigned long long version = ~0ull;
         std::vector<void*> found;
+        unsigned long long typesVersion = ~0ull;
+        std::vector<const std::vector<Component*>*> lists;
     };
     unsigned long long structureVersion_ = 0;
     mutable std::unordered_map<std::type_index, TypeScan> typeScans_[2];
@@ -169,17 +185,39 @@ private:
 namespace engine {
 template <class T>
 std::vector<T*> Engine::FindObjectsOfType(bool includeInactive) const {
-    // A scan costs a type check of every component; the renderer asks for several types
-    // every frame, so the answer is kept until an object or component comes, goes or
-    // changes its active state.
+    // The renderer asks for several types every frame, so the answer is kept until an
+    // object or component comes, goes or changes its active state.
     TypeScan& scan = typeScans_[includeInactive ? 1 : 0][std::type_index(typeid(T))];
     if (scan.version != structureVersion_) {
+        if (scan.typesVersion != exactTypesVersion_) {
+            scan.lists.clear();
+            for (const auto& [type, list] : byExactType_)
+                if (!list.empty() && dynamic_cast<T*>(list.front())) scan.lists.push_back(&list);
+            scan.typesVersion = exactTypesVersion_;
+        }
+        auto keep = [includeInactive](const Component* c) {
+            const GameObject* g = c->gameObject();
+            return !g->destroyed() && (includeInactive || g->activeInHierarchy());
+        };
+        auto as = [](Component* c) -> void* {
+            if constexpr (std::is_base_of_v<Component, T>) return static_cast<T*>(c);
+            else return dynamic_cast<T*>(c);
+        };
         scan.found.clear();
-        for (auto& g : objects_) {
-            if (g->destroyed()) continue;
-            if (!includeInactive && !g->activeInHierarchy()) continue;
-            for (auto& c : g->components())
-                if (auto* t = dynamic_cast<T*>(c.get())) scan.found.push_back(t);
+        if (scan.lists.size() == 1) {
+            for (Component* c : *scan.lists.front())
+                if (keep(c)) scan.found.push_back(as(c));
+        } else if (!scan.lists.empty()) {
+            // Several exact types: merged back into the order of the walk.
+            std::vector<Component*> all;
+            for (const auto* list : scan.lists)
+                for (Component* c : *list)
+                    if (keep(c)) all.push_back(c);
+            std::sort(all.begin(), all.end(), [](const Component* a, const Component* b) {
+                const auto ia = a->gameObject()->id(), ib = b->gameObject()->id();
+                return ia != ib ? ia < ib : a->attachSeq_ < b->attachSeq_;
+            });
+            for (Component* c : all) scan.found.push_back(as(c));
         }
         scan.version = structureVersion_;
     }

@@ -20,6 +20,7 @@ GameObject* GameObject::Create(const std::string& name, GameObject* parent) {
     g->transform_ = t.get();
     t->gameObject_ = g;
     g->components_.push_back(std::move(t));
+    Engine::Get().RegisterComponent(g->transform_);
     if (parent) {
         g->transform_->SetParent(parent->transform(), false);
         g->activeInHierarchy_ = parent->activeInHierarchy();
@@ -57,6 +58,7 @@ void GameObject::Attach(std::unique_ptr<Component> c) {
     Component* raw = c.get();
     raw->gameObject_ = this;
     components_.push_back(std::move(c));
+    Engine::Get().RegisterComponent(raw);
     Engine::Get().StructureChanged();
     raw->OnAttached();
     if (activeInHierarchy_) raw->OnActiveChanged(true);
