@@ -11,6 +11,7 @@
 
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/detail/CapsuleBoxAlgorithm.h"
+#include "engine/physics/detail/CrowdDynamicsWorld.h"
 
 namespace engine {
 
@@ -141,7 +142,7 @@ struct PhysicsWorld::Impl {
     btCollisionDispatcher dispatcher{&config};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
-    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+    CrowdDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
     PhysicsFilter filter;
 
     std::vector<PhysicsBody*> bodies;  // in order of entry (swap-removed)
