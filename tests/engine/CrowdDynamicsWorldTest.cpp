@@ -1,0 +1,86 @@
+// The game's Bullet world leaves out the predictive-contact pass when no body could get
+// a contact from it. Stepped side by side with Bullet's stock world, the same bodies must
+// end exactly where they do there: a crowd without continuous detection (the pass is
+// skipped), and a fast bullet with it (the pass runs and stops it at a thin wall).
+#include <gtest/gtest.h>
+
+#include <btBulletDynamicsCommon.h>
+
+#include <cstring>
+#include <memory>
+#include <vector>
+
+#include "engine/physics/detail/CrowdDynamicsWorld.h"
+
+namespace {
+
+struct World {
+    btDefaultCollisionConfiguration config;
+    btCollisionDispatcher dispatcher{&config};
+    btDbvtBroadphase broadphase;
+    btSequentialImpulseConstraintSolver solver;
+    std::unique_ptr<btDiscreteDynamicsWorld> world;
+    std::vector<std::unique_ptr<btCollisionShape>> shapes;
+    std::vector<std::unique_ptr<btRigidBody>> bodies;
+
+    explicit World(bool crowd) {
+        if (crowd) world = std::make_unique<engine::CrowdDynamicsWorld>(&dispatcher, &broadphase, &solver, &config);
+        else world = std::make_unique<btDiscreteDynamicsWorld>(&dispatcher, &broadphase, &solver, &config);
+        world->setGravity(btVector3(0, -9.81f, 0));
+    }
+    ~World() {
+        for (auto& b : bodies) world->removeRigidBody(b.get());
+    }
+    btRigidBody* Add(btCollisionShape* shape, float mass, const btVector3& at, const btVector3& velocity) {
+        shapes.emplace_back(shape);
+        btVector3 inertia(0, 0, 0);
+        if (mass > 0) shape->calculateLocalInertia(mass, inertia);
+        btRigidBody::btRigidBodyConstructionInfo info(mass, nullptr, shape, inertia);
+        info.m_startWorldTransform.setOrigin(at);
+        bodies.push_back(std::make_unique<btRigidBody>(info));
+        btRigidBody* b = bodies.back().get();
+        b->setLinearVelocity(velocity);
+        world->addRigidBody(b);
+        return b;
+    }
+};
+
+// A ground, a crowd of capsules running into each other, and, with `continuous`, a small
+// fast sphere with a motion threshold shot at a thin wall. Returns every body's pose
+// after two seconds.
+std::vector<btTransform> Simulate(bool crowd, bool continuous) {
+    World w(crowd);
+    w.Add(new btBoxShape(btVector3(20, 0.5f, 20)), 0, btVector3(0, -0.5f, 0), btVector3(0, 0, 0));
+    w.Add(new btBoxShape(btVector3(3, 3, 0.02f)), 0, btVector3(0, 3, 8), btVector3(0, 0, 0));
+    for (int i = 0; i < 40; ++i) {
+        const float x = static_cast<float>(i % 8) * 0.9f - 3.2f, z = static_cast<float>(i / 8) * 0.9f - 2.0f;
+        w.Add(new btCapsuleShape(0.3f, 0.6f), 1, btVector3(x, 0.7f + 0.05f * static_cast<float>(i % 3), z),
+              btVector3(i % 2 ? 1.5f : -1.5f, 0, i % 3 ? 2.0f : -2.0f));
+    }
+    if (continuous) {
+        btRigidBody* shot = w.Add(new btSphereShape(0.05f), 0.1f, btVector3(0, 3, 0), btVector3(0, 0, 400));
+        shot->setCcdMotionThreshold(0.01f);
+        shot->setCcdSweptSphereRadius(0.04f);
+    }
+    for (int step = 0; step < 100; ++step) w.world->stepSimulation(0.02f, 0);
+    std::vector<btTransform> poses;
+    for (auto& b : w.bodies) poses.push_back(b->getWorldTransform());
+    return poses;
+}
+
+TEST(CrowdDynamicsWorldTest, StepsExactlyAsBulletsOwnWorld) {
+    for (bool continuous : {false, true}) {
+        SCOPED_TRACE(continuous ? "with a continuous body" : "no continuous body");
+        const std::vector<btTransform> stock = Simulate(false, continuous), crowd = Simulate(true, continuous);
+        ASSERT_EQ(stock.size(), crowd.size());
+        for (size_t i = 0; i < stock.size(); ++i) {
+            EXPECT_EQ(std::memcmp(&stock[i].getOrigin(), &crowd[i].getOrigin(), sizeof(btVector3)), 0) << "body " << i;
+            EXPECT_EQ(std::memcmp(&stock[i].getBasis(), &crowd[i].getBasis(), sizeof(btMatrix3x3)), 0) << "body " << i;
+        }
+        // The crowd moved, and the shot was stopped by the thin wall rather than passing it.
+        EXPECT_NE(stock[2].getOrigin(), btVector3(-3.2f, 0.7f, -2.0f));
+        if (continuous) EXPECT_LT(crowd.back().getOrigin().z(), 8.0f);
+    }
+}
+
+}  // namespace
