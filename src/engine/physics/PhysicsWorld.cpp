@@ -570,16 +570,37 @@ void PhysicsWorld::DispatchEvents() {
             p.speedNow = static_cast<float>((VelocityNow(a) - VelocityNow(b)).length());
         }
     }
+    // Into the order of the pairs (by object id): most pairs went on from the last step,
+    // whose list is in that order already, so those are found by their serials and taken
+    // in the old order, and only the new ones are sorted and merged in. A pair met twice
+    // counts once (the first).
+    std::vector<TouchPair>& sorted = m.sortedPairs;
+    sorted.clear();
+    sorted.reserve(now.size());
+    PairTable& table = m.pairTable;
+    table.Reset(now.size());
+    std::vector<unsigned char>& taken = m.pairTaken;
+    taken.assign(now.size(), 0);
+    for (size_t k = 0; k < now.size(); ++k)
+        if (!table.Insert(now[k].serial[0], now[k].serial[1], static_cast<unsigned>(k))) taken[k] = 1;
+    for (const TouchPair& p : m.previous) {
+        const int k = table.Find(p.serial[0], p.serial[1]);
+        if (k < 0 || taken[static_cast<size_t>(k)]) continue;
+        taken[static_cast<size_t>(k)] = 1;
+        sorted.push_back(now[static_cast<size_t>(k)]);
+    }
     // Sorted through small keys: a pair record is large to move about.
     std::vector<Impl::PairKey>& keys = m.pairKeys;
     keys.clear();
     for (size_t k = 0; k < now.size(); ++k)
-        keys.push_back({{now[k].id[0], now[k].serial[0], now[k].id[1], now[k].serial[1]}, static_cast<unsigned>(k)});
-    std::sort(keys.begin(), keys.end(), [](const Impl::PairKey& x, const Impl::PairKey& y) { return x.key < y.key; });
-    std::vector<TouchPair>& sorted = m.sortedPairs;
-    sorted.clear();
-    for (const Impl::PairKey& k : keys)
-        if (sorted.empty() || !sorted.back().SameAs(now[k.index])) sorted.push_back(now[k.index]);
+        if (!taken[k])
+            keys.push_back({{now[k].id[0], now[k].serial[0], now[k].id[1], now[k].serial[1]}, static_cast<unsigned>(k)});
+    if (!keys.empty()) {
+        std::sort(keys.begin(), keys.end(), [](const Impl::PairKey& x, const Impl::PairKey& y) { return x.key < y.key; });
+        const size_t went = sorted.size();
+        for (const Impl::PairKey& k : keys) sorted.push_back(now[k.index]);
+        std::inplace_merge(sorted.begin(), sorted.begin() + static_cast<std::ptrdiff_t>(went), sorted.end());
+    }
     now.swap(sorted);
 
     // A pair that ended: its bodies' speeds now (both are still in the simulation, the
