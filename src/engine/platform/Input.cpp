@@ -38,6 +38,7 @@ bool Input::GetKey(KeyCode key) { return g_held.count(key) > 0; }
 
 void Input::BeginFrame() {
     g_downThisFrame.clear();
+    if (g_queue.empty()) return;
     // Events queued by handlers while routing wait for the next frame.
     std::deque<Event> batch;
     batch.swap(g_queue);

@@ -10,10 +10,12 @@ namespace engine {
 
 void Animator::AddState(const std::string& parameter, int value, AnimationClipPtr clip) {
     states_.push_back(State{parameter, false, value, std::move(clip)});
+    selectionStale_ = true;
 }
 
 void Animator::AddState(const std::string& parameter, bool value, AnimationClipPtr clip) {
     states_.push_back(State{parameter, true, value ? 1 : 0, std::move(clip)});
+    selectionStale_ = true;
 }
 
 const AnimationClipPtr& Animator::Selected() const {
@@ -49,7 +51,11 @@ int Animator::TrackOf(const AnimationClip* clip, const std::string& path) {
 void Animator::AdvanceClock(float dt) {
     clock_ += dt;
     if (states_.empty() && !defaultClip_ && !current_) return;
-    const AnimationClipPtr& selected = Selected();
+    if (selectionStale_) {
+        selected_ = &Selected();
+        selectionStale_ = false;
+    }
+    const AnimationClipPtr& selected = *selected_;
     if (selected != current_) {
         previous_ = current_;
         previousStart_ = currentStart_;

@@ -29,12 +29,20 @@ class Transform;
 
 class Animator : public Component {
 public:
-    void SetBool(const std::string& name, bool value) { bools_[name] = value; }
+    void SetBool(const std::string& name, bool value) {
+        bool& held = bools_[name];
+        if (held != value) selectionStale_ = true;
+        held = value;
+    }
     bool GetBool(const std::string& name) const {
         auto it = bools_.find(name);
         return it != bools_.end() && it->second;
     }
-    void SetInteger(const std::string& name, int value) { ints_[name] = value; }
+    void SetInteger(const std::string& name, int value) {
+        int& held = ints_[name];
+        if (held != value) selectionStale_ = true;
+        held = value;
+    }
     int GetInteger(const std::string& name) const {
         auto it = ints_.find(name);
         return it == ints_.end() ? 0 : it->second;
@@ -43,7 +51,10 @@ public:
 
     void AddState(const std::string& parameter, int value, AnimationClipPtr clip);
     void AddState(const std::string& parameter, bool value, AnimationClipPtr clip);
-    void SetDefaultClip(AnimationClipPtr clip) { defaultClip_ = std::move(clip); }
+    void SetDefaultClip(AnimationClipPtr clip) {
+        defaultClip_ = std::move(clip);
+        selectionStale_ = true;
+    }
     float crossFade = 0.15f;
 
     // The clip playing after the last Advance.
@@ -91,6 +102,9 @@ private:
     float currentStart_ = 0, previousStart_ = 0, fadeStart_ = -1e9f;
     float fade_ = 1;  // share of the current clip in the pose, as of the last Advance
     std::vector<Binding> bindings_;
+    // The clip the parameters pick, worked out again only after they or the states change.
+    const AnimationClipPtr* selected_ = nullptr;
+    bool selectionStale_ = true;
 };
 
 }  // namespace engine
