@@ -51,6 +51,8 @@ public:
         std::map<std::string, int> hostCalls;  // host calls by name during the cycle
     };
     const std::vector<Result>& results() const { return results_; }
+    // Whether a match is being played (from the end of the pairing to the result).
+    bool playing() const { return phase_ == Phase::Playing; }
 
 private:
     enum class Phase { Menu, Pairing, Playing, Result, Reloading, Reloaded };
