@@ -164,9 +164,14 @@ void GameManager::StartEnemy(bool _isInit) {
         const float b = Ad_BigEnemy ? 1.2f : 1.0f;
         const Vector3 anchor = starLandTrans ? starLandTrans->position() : Vector3(0);
         const Quaternion anchorRot = starLandTrans ? starLandTrans->rotation() : IdentityRotation();
+        // The rows fill from the left, as they will stand on the field; a short first row
+        // stands in the middle of the menu's stage all the same, and goes back by as much
+        // when the army is deployed.
+        const int firstRow = std::min(P_My.mNumber, perRow);
+        previewShift_ = firstRow > 0 ? -b * 0.5f * (offsetOf(0) + offsetOf(firstRow - 1)) : 0.0f;
         for (int i = 0; i < P_My.mNumber; ++i) {
             const float r = static_cast<float>(i / perRow);
-            const Vector3 at = anchor + Vector3(b * offsetOf(i), 1, b * r - 4);
+            const Vector3 at = anchor + Vector3(b * offsetOf(i) + previewShift_, 1, b * r - 4);
             auto* e = ObjectPool::Current().Spawn<Enemy>(enemyPrefab, at, anchorRot);
             if (!e) continue;
             e->SetIsMy(true, Ad_BigEnemy, -1);
@@ -182,7 +187,7 @@ void GameManager::StartEnemy(bool _isInit) {
     const Vector3 anchor = starLandTrans ? starLandTrans->position() : Vector3(0);
     for (Enemy* e : roster->MyEnemyList) {
         Vector3 p = e->transform()->position() - anchor;
-        p += Vector3(0, -1, (3 - MAP_HIGHT) + 2);
+        p += Vector3(-previewShift_, -1, (3 - MAP_HIGHT) + 2);
         // Units stand on the grass. A preview that waited in the menu has dropped the one
         // unit it was spawned above its stage, and would otherwise go in under the field.
         p.y = 0;

@@ -66,6 +66,7 @@ public:
 
 private:
     bool firstEnabled_ = false;
+    float previewShift_ = 0;  // sideways shift of the preview army, to centre a short row
     static int GetTrophyLv();
 };
 

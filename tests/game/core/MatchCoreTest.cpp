@@ -219,6 +219,29 @@ TEST_F(MatchCoreTest, PreviewFormationAndDeployment) {
     EXPECT_FALSE(theirs[0]->isBig);
 }
 
+// A short army stands in the middle of the menu's stage, yet deploys from the left of its
+// row as every army does.
+TEST_F(MatchCoreTest, AShortPreviewArmyStandsInTheMiddleAndDeploysFromTheLeft) {
+    for (bool big : {false, true}) {
+        SCOPED_TRACE(big ? "big" : "normal");
+        LoadScene();
+        gm->Ad_BigEnemy = big;
+        gm->P_My.mNumber = 3;
+        gm->StartEnemy(true);
+        auto& mine = EnemyManager::Instance->MyEnemyList;
+        ASSERT_EQ(mine.size(), 3u);
+        const Vector3 anchor = gm->starLandTrans->position();
+        const float b = big ? 1.2f : 1.0f;
+        EXPECT_NEAR(mine[0]->transform()->position().x - anchor.x, -b, 1e-4);
+        EXPECT_NEAR(mine[1]->transform()->position().x - anchor.x, 0.0f, 1e-4);
+        EXPECT_NEAR(mine[2]->transform()->position().x - anchor.x, b, 1e-4);
+        gm->OnGameCamera(true);
+        for (int i = 0; i < 3; ++i)
+            EXPECT_NEAR(mine[static_cast<size_t>(i)]->transform()->position().x, b * (static_cast<float>(i) - 3.0f), 1e-4) << i;
+        TearDown();
+    }
+}
+
 TEST_F(MatchCoreTest, MenuDieHidesForArmiesOverFourRows) {
     for (auto [n, visible] : {std::pair{28, true}, std::pair{29, false}, std::pair{0, true}}) {
         LoadScene();
