@@ -90,6 +90,34 @@ TEST_F(PoolTest, FindByTypeAndTag) {
     EXPECT_EQ(GameObject::Find("b"), nullptr);  // inactive
 }
 
+// A search by type finds subclasses, in the order of the objects and then of their
+// components, including a component added later to an older object; and a type whose
+// every component is gone is found again once a new one comes.
+TEST_F(PoolTest, FindByTypeKeepsTheOrderOfObjectsAndSeesATypeComeBack) {
+    struct Special : Marker {};
+    auto* a = GameObject::Create("a");
+    auto* b = GameObject::Create("b");
+    Marker* mb = b->AddComponent<Marker>();
+    Marker* sa = a->AddComponent<Special>();
+    Marker* ma = a->AddComponent<Marker>();
+    EXPECT_EQ(Engine::Get().FindObjectsOfType<Marker>(), (std::vector<Marker*>{sa, ma, mb}));
+    EXPECT_EQ(Engine::Get().FindObjectsOfType<Special>().size(), 1u);
+
+    // A kind of marker that comes and goes before anyone looks for markers again.
+    struct Passing : Marker {};
+    GameObject::Destroy(a);
+    GameObject::Destroy(b);
+    GameObject::Create("d")->AddComponent<Passing>();
+    GameObject::Destroy(GameObject::Find("d"));
+    Frame();
+    EXPECT_TRUE(Engine::Get().FindObjectsOfType<Marker>().empty());
+    auto* c = GameObject::Create("c");
+    Marker* pc = c->AddComponent<Passing>();
+    Marker* sc = c->AddComponent<Special>();
+    EXPECT_EQ(Engine::Get().FindObjectsOfType<Marker>(), (std::vector<Marker*>{pc, sc}));
+    EXPECT_EQ(Engine::Get().FindObjectsOfType<Special>(), (std::vector<Special*>{static_cast<Special*>(sc)}));
+}
+
 TEST_F(PoolTest, RefReadsNullAfterDestroy) {
     auto* g = GameObject::Create("g");
     auto* m = g->AddComponent<Marker>();

@@ -170,9 +170,10 @@ void Engine::CompactBehaviours() {
 
 void Engine::RegisterComponent(Component* c) {
     c->attachSeq_ = nextAttachSeq_++;
-    auto [it, made] = byExactType_.try_emplace(std::type_index(typeid(*c)));
-    if (made) ++exactTypesVersion_;
-    std::vector<Component*>& list = it->second;
+    std::vector<Component*>& list = byExactType_[std::type_index(typeid(*c))];
+    // Searches tell the types that qualify by a component of each: a list that was empty
+    // (new, or emptied by destruction) was passed over and must be looked at again.
+    if (list.empty()) ++exactTypesVersion_;
     auto before = [](const Component* a, const Component* b) {
         const auto ia = a->gameObject()->id(), ib = b->gameObject()->id();
         return ia != ib ? ia < ib : a->attachSeq_ < b->attachSeq_;

@@ -161,7 +161,7 @@ private:
     // type then reads only the lists of the types that are one, with no type check of
     // each component: a match holds tens of thousands of components.
     std::unordered_map<std::type_index, std::vector<Component*>> byExactType_;
-    unsigned long long exactTypesVersion_ = 0;  // counts the lists made
+    unsigned long long exactTypesVersion_ = 0;  // counts lists that were empty and are not
     unsigned long long nextAttachSeq_ = 1;
     // Drops the components of the objects destroyed this frame from their lists.
     void ForgetDestroyedComponents();
