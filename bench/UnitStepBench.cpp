@@ -5,7 +5,8 @@
 //                pressed against the wall, then timed in alternating blocks of steps:
 //     game_ms    a whole engine frame of one fixed step: every unit's steering, the wall,
 //                the physics step with the engine's bookkeeping around it, the contacts
-//                and the units' contact handling, the animators;
+//                and the units' contact handling, the animators' clocks (nothing draws
+//                here, so no part is posed, as in a headless run);
 //     bullet_ms  the part of those same frames spent inside Bullet's internal tick
 //                (collision detection, islands, solver, integration): the game's own
 //                world, bodies, contacts and all, as the game drives it; Bullet's short
