@@ -17,9 +17,11 @@ namespace game {
 namespace {
 
 // Canvas orders: the panels over the touch surface, the record button over the panels,
-// the toast over everything of the game's own.
+// the shop and the settings (whole-screen windows with their own backdrop) over the
+// record button, the toast over everything of the game's own.
 constexpr int kPanelsOrder = 10;
 constexpr int kRecordOrder = 20;
+constexpr int kWindowsOrder = 30;
 constexpr int kToastOrder = 40;
 
 GameObject* Panel(GameObject* canvas, const char* name) {
@@ -87,6 +89,8 @@ void BuildScreens(UIManager* switcher) {
     switcher->menuResult = Panel(canvasObj, "UIGameOver");
     switcher->menuShop = Panel(canvasObj, "UIShop");
     switcher->menuSetting = Panel(canvasObj, "UISetting");
+    for (GameObject* window : {switcher->menuShop, switcher->menuSetting})
+        if (window) window->AddComponent<Canvas>()->sortingOrder = kWindowsOrder;
     if (switcher->menuStar) BuildMenuStar(switcher->menuStar);
     if (switcher->menuReady) BuildMenuReady(switcher->menuReady);
     // The result screen shows the match display's bar holder under its banner.

@@ -4,6 +4,9 @@
 #include "engine/core/SceneManager.h"
 #include "engine/platform/Input.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/data/OnceData.h"
 #include "game/platform/HostFixture.h"
@@ -68,6 +71,29 @@ TEST_F(ScreenSwitchTest, EachScreenShowsItsPanelAlone) {
         EXPECT_TRUE(gm->isPause);
         EXPECT_EQ(Shown(), c.shown);
         EXPECT_EQ(gm->cameraGame->gameObject()->activeSelf(), c.gameCamera);
+    }
+}
+
+// The record button stands over every screen, but the shop and the settings are windows
+// over the whole screen: they hide it and take its presses.
+TEST_F(ScreenSwitchTest, TheShopAndTheSettingsCoverTheRecordButton) {
+    LoadScene();
+    GameObject* record = GameObject::Find("VideoRecordBtn");
+    ASSERT_NE(record, nullptr);
+    const Vector2 at = record->GetComponent<RectTransform>()->ScreenRect().center();
+    EXPECT_EQ(EventSystem::TargetAt(at), record);
+    for (GameObject* window : {ui()->menuShop, ui()->menuSetting}) {
+        SCOPED_TRACE(window->name());
+        window->SetActive(true);
+        engine::Engine::Get().Frame(0.02f);
+        EXPECT_NE(EventSystem::TargetAt(at), record);
+        const auto hits = EventSystem::RaycastAll(at);
+        ASSERT_FALSE(hits.empty());
+        const Transform* t = hits.front()->transform();
+        while (t && t != window->transform()) t = t->parent();
+        EXPECT_EQ(t, window->transform()) << "the topmost graphic there is " << hits.front()->gameObject()->name();
+        window->SetActive(false);
+        engine::Engine::Get().Frame(0.02f);
     }
 }
 
