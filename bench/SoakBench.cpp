@@ -10,36 +10,15 @@
 #include <malloc.h>
 
 #include <fstream>
-#include <iostream>
-#include <memory>
 #include <sstream>
-#include <streambuf>
 #include <string>
 
-#include "engine/core/Engine.h"
-#include "engine/core/Log.h"
-#include "engine/core/Random.h"
-#include "engine/core/SceneManager.h"
-#include "engine/core/Time.h"
-#include "engine/io/KeyValueStore.h"
-#include "engine/platform/HostActivity.h"
-#include "engine/platform/headless/HeadlessHost.h"
-#include "engine/platform/headless/HeadlessPlatform.h"
+#include "HeadlessSession.h"
 #include "game/ai/AutoPilot.h"
-#include "game/data/OnceData.h"
-#include "game/scenes/Scenes.h"
-#include "TestFolders.h"
 
 using namespace engine;
 
 namespace {
-
-// Swallows the pilot's lines without keeping them.
-class NullBuffer : public std::streambuf {
-protected:
-    int overflow(int c) override { return c == traits_type::eof() ? 0 : c; }
-    std::streamsize xsputn(const char*, std::streamsize n) override { return n; }
-};
 
 // Resident ("VmRSS") or peak resident ("VmHWM") memory of this process, in MB.
 double MemoryMb(const char* field) {
@@ -58,31 +37,13 @@ double MemoryMb(const char* field) {
 
 void BM_SoakThousandMatches(benchmark::State& state) {
     for (auto _ : state) {
-        testing_support::TempFolder folder("quillmar-soak");
-        auto store = std::make_shared<KeyValueStore>(folder.path());
-        store->Open();
-        game::OnceData::SetStore(store);
-        SetLogQuiet(true);
-        Random::Seed(11);
-        HeadlessPlatform platform;
-        HeadlessHost host;
-        HostActivity::SetCurrent(&host);
-        Engine::Reset();
-        Engine::Get().SetPlatform(&platform);
-        game::RegisterScenes();
-        SceneManager::LoadSceneNow(game::kStartupScene);
-
-        // The pilot prints a line per match; the soak keeps them out of the report.
-        NullBuffer discard;
-        std::streambuf* out = std::cout.rdbuf(&discard);
-        game::AutoPilot* pilot = game::AutoPilot::Install(1000, false);
+        HeadlessSession session("quillmar-soak", 11, 1000);
+        game::AutoPilot* pilot = &session.pilot();
         size_t next = 0;
         const size_t marks[] = {10, 100, 500, 1000};
         constexpr size_t kMarks = sizeof marks / sizeof marks[0];
         while (!pilot->finished()) {
-            platform.PollEvents();
-            platform.Advance(Time::kFixedDeltaTime);
-            Engine::Get().Frame(Time::kFixedDeltaTime);
+            session.Frame();
             if (next < kMarks && pilot->results().size() >= marks[next]) {
                 const std::string n = std::to_string(marks[next]);
                 state.counters["rss_mb_" + n] = MemoryMb("VmRSS");
@@ -93,12 +54,7 @@ void BM_SoakThousandMatches(benchmark::State& state) {
                 ++next;
             }
         }
-        std::cout.rdbuf(out);
         state.counters["growth_mb_10_to_1000"] = state.counters["rss_mb_1000"] - state.counters["rss_mb_10"];
-        Engine::Reset();
-        Engine::Get().SetPlatform(nullptr);
-        HostActivity::SetCurrent(nullptr);
-        game::OnceData::SetStore(nullptr);
     }
 }
 BENCHMARK(BM_SoakThousandMatches)->Iterations(1)->Unit(benchmark::kSecond);
