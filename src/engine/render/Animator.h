@@ -11,10 +11,10 @@
 // beginning (a looping clip at a point of its own, so that copies of a model started
 // together do not move in step). The engine's frame advances every active animator by
 // the frame time (AdvanceClock: clock, clip and blend), after the tweens and before
-// drawing, headless too. The parts are posed (Pose) only in frames that are drawn: a pose is a
-// function of the clock alone, so a frame drawn after many undrawn ones shows what it
-// would have shown anyway, and a headless run (a thousand units, five parts each) spares
-// the work nobody sees. The game reads parameters, never poses.
+// drawing, headless too. The parts are posed (Pose) only in frames that are drawn: a pose
+// is a function of the clock alone, so a frame drawn after many undrawn ones shows what
+// it would have shown anyway, and a headless run (a thousand units, five parts each)
+// spares the work nobody sees. The game reads parameters, never poses.
 #include <map>
 #include <string>
 #include <vector>
@@ -57,7 +57,7 @@ public:
     }
     float crossFade = 0.15f;
 
-    // The clip playing after the last Advance.
+    // The clip playing after the last AdvanceClock.
     const AnimationClip* currentClip() const { return current_.get(); }
 
     // Seconds this controller has been animated.
@@ -100,7 +100,7 @@ private:
     AnimationClipPtr defaultClip_;
     AnimationClipPtr current_, previous_;
     float currentStart_ = 0, previousStart_ = 0, fadeStart_ = -1e9f;
-    float fade_ = 1;  // share of the current clip in the pose, as of the last Advance
+    float fade_ = 1;  // share of the current clip in the pose, as of the last AdvanceClock
     std::vector<Binding> bindings_;
     // The clip the parameters pick, worked out again only after they or the states change.
     const AnimationClipPtr* selected_ = nullptr;
