@@ -10,29 +10,14 @@
 // largest preview army (the top unit-count level) standing behind them.
 //
 // Reports the median and 99th percentile of single frames (median_ms, p99_ms).
-#include <SDL.h>
 #include <benchmark/benchmark.h>
-#include <stdlib.h>
 
-#include <algorithm>
-#include <chrono>
-#include <filesystem>
-#include <memory>
-#include <vector>
-
+#include "WindowSession.h"
 #include "engine/core/Engine.h"
-#include "engine/render/gl/GlRenderer.h"
-#include "engine/io/KeyValueStore.h"
-#include "engine/core/Log.h"
 #include "engine/core/ObjectPool.h"
-#include "engine/core/Random.h"
-#include "engine/core/SceneManager.h"
-#include "engine/platform/DesktopHost.h"
 #include "engine/platform/HostOverlay.h"
-#include "engine/platform/sdl/SdlPlatform.h"
+#include "engine/render/gl/GlRenderer.h"
 #include "game/core/GameManager.h"
-#include "game/data/OnceData.h"
-#include "game/scenes/Scenes.h"
 #include "game/ui/UIManager.h"
 #include "game/units/Enemy.h"
 #include "game/units/EnemyManager.h"
@@ -42,43 +27,17 @@ using namespace engine;
 namespace {
 
 void RunGameFrames(benchmark::State& state, bool shadows, bool ui, bool menu = false) {
-    // Every run opens and closes its own window. Holding SDL's video for the whole bench
-    // keeps the display connection open in between: an X server (Xvfb) resets when its
-    // last client leaves, and the next run would find no display.
-    static const bool holdDisplay = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
-    (void)holdDisplay;
-    SdlPlatform::Options opt;
-    opt.vsync = false;
-    opt.audio = false;
-    std::string why;
-    auto platform = SdlPlatform::Create(opt, &why);
-    if (!platform) {
-        state.SkipWithError(("no display: " + why).c_str());
-        return;
-    }
-    SetLogQuiet(true);
-    std::string tmpl = (std::filesystem::temp_directory_path() / "quillmar-bench-XXXXXX").string();
-    if (!::mkdtemp(tmpl.data())) {
-        state.SkipWithError("no temp folder");
-        return;
-    }
-    const std::filesystem::path dir = tmpl;
-    auto store = std::make_shared<KeyValueStore>(dir);
     game::ReqData record;
     record.ArrShopEnemy[0] = 3;
     record.Level = 3;
     record.myStarNumLv = menu ? 1000 : 0;  // the menu keeps it inside the table: its top level
-    store->Set("QuillmarSave", record.ToJson());
-    game::OnceData::SetStore(store);
-    Random::Seed(5);
-    Engine::Reset();
-    Engine::Get().SetPlatform(platform.get());
     // The window's host: the main menu's banner strip stays up through the match, as on
     // a phone.
-    DesktopHost host;
-    HostActivity::SetCurrent(&host);
-    game::RegisterScenes();
-    SceneManager::LoadSceneNow(game::kGameScene);
+    WindowSession session(record, 5, true);
+    if (!session.ok()) {
+        state.SkipWithError(("no display: " + session.why()).c_str());
+        return;
+    }
     game::GameManager* gm = game::GameManager::Instance;
     if (!menu) {
         gm->P_My.mNumber = 0;
@@ -87,7 +46,7 @@ void RunGameFrames(benchmark::State& state, bool shadows, bool ui, bool menu = f
         // pairing runs its 3 s and starts the match, so the timed frames show the match
         // display (the lead bar and both plates), not the search.
         game::UIManager::Instance->SetMenuIndex(game::UIManager::EnumMenu::Ready);
-        for (int i = 0; i < 190; ++i) Engine::Get().Frame(1.0f / 60);
+        session.Run(190);
         gm->isPause = false;
     }
     // Rows of units behind each side's half of the wall, facing it.
@@ -104,33 +63,21 @@ void RunGameFrames(benchmark::State& state, bool shadows, bool ui, bool menu = f
     topUp(true);
     topUp(false);
     // Settle into running and pushing before timing.
-    for (int i = 0; i < 30; ++i) Engine::Get().Frame(1.0f / 60);
+    session.Run(30);
 
-    platform->renderer().options.shadows = shadows;
-    platform->renderer().options.ui = ui;
-    std::vector<double> ms;
+    SdlPlatform& platform = session.platform();
+    platform.renderer().options.shadows = shadows;
+    platform.renderer().options.ui = ui;
     for (auto _ : state) {
-        const auto t0 = std::chrono::steady_clock::now();
-        Engine::Get().Frame(1.0f / 60);
-        const auto t1 = std::chrono::steady_clock::now();
-        ms.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
+        session.TimedFrame();
         topUp(true);
         topUp(false);
     }
     state.counters["units"] = static_cast<double>(roster->MyEnemyList.size() + roster->ThenEnemyList.size());
-    state.counters["draw_calls"] = platform->renderer().stats().drawCalls;
-    state.counters["triangles"] = platform->renderer().stats().triangles;
-    if (const char* shot = std::getenv("QUILLMAR_BENCH_SHOT")) platform->SaveScreenshot(shot);
-    state.counters["banner"] = host.overlay()->bannerShown();
-    Engine::Reset();
-    Engine::Get().SetPlatform(nullptr);
-    HostActivity::SetCurrent(nullptr);
-    game::OnceData::SetStore(nullptr);
-    std::filesystem::remove_all(dir);
-    if (ms.empty()) return;
-    std::sort(ms.begin(), ms.end());
-    state.counters["median_ms"] = ms[ms.size() / 2];
-    state.counters["p99_ms"] = ms[std::min(ms.size() - 1, ms.size() * 99 / 100)];
+    state.counters["draw_calls"] = platform.renderer().stats().drawCalls;
+    state.counters["triangles"] = platform.renderer().stats().triangles;
+    state.counters["banner"] = session.host().overlay()->bannerShown();
+    session.Report(state);
 }
 
 void GameMatchFrame(benchmark::State& state) { RunGameFrames(state, true, true); }
