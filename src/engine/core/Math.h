@@ -38,6 +38,12 @@ Vector3 EulerAngles(const Quaternion& q);  // degrees, each in [0, 360)
 Quaternion LookRotation(const Vector3& forward, const Vector3& up = kUp);
 
 inline float Distance(const Vector3& a, const Vector3& b) { return glm::length(a - b); }
+// `from` moved toward `to` by at most `maxStep`, landing on it when it is that close.
+inline Vector3 MoveTowards(const Vector3& from, const Vector3& to, float maxStep) {
+    const Vector3 d = to - from;
+    const float len = glm::length(d);
+    return len <= maxStep || len == 0 ? to : from + d * (maxStep / len);
+}
 
 // Counters that a save keeps for years (matches played, gold) stop at the int limits
 // instead of wrapping round.

@@ -84,10 +84,7 @@ void HelpPlayer::FixedUpdate() {
                 mState = EnumState::MouseUp;
                 seleep_lastTime = now;
             }
-            const Vector3 delta = endPosition - movePosition;
-            const float len = glm::length(delta);
-            const float maxStep = AimSpeed * Time::deltaTime();
-            movePosition = len <= maxStep || len == 0 ? endPosition : movePosition + delta * (maxStep / len);
+            movePosition = MoveTowards(movePosition, endPosition, AimSpeed * Time::deltaTime());
             if (_robotPlayer) _robotPlayer->SetKeyDown(movePosition);
             return;
         }

@@ -103,10 +103,7 @@ void RobotPlayer::FixedUpdate() {
                 mState = EnumState::MouseUp;
                 seleep_lastTime = now;
             }
-            const Vector3 d = endPosition - movePosition;
-            const float len = glm::length(d);
-            const float maxStep = AimSpeed * Time::deltaTime();
-            movePosition = len <= maxStep || len == 0 ? endPosition : movePosition + d * (maxStep / len);
+            movePosition = MoveTowards(movePosition, endPosition, AimSpeed * Time::deltaTime());
             if (_robotPlayer) _robotPlayer->SetKeyDown(movePosition);
             return;
         }
