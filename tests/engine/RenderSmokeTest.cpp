@@ -24,6 +24,7 @@
 #include "engine/render/ParticleBurst.h"
 #include "engine/io/PngFile.h"
 #include "engine/ui/RectTransform.h"
+#include "TestWindow.h"
 #include "engine/platform/sdl/SdlPlatform.h"
 #include "engine/ui/Text.h"
 #include "engine/core/Transform.h"
@@ -65,15 +66,10 @@ class RenderSmokeTest : public EngineTest {
 protected:
     void SetUp() override {
         EngineTest::SetUp();
-        if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) GTEST_SKIP() << "no display";
-        SdlPlatform::Options o;
-        o.hidden = false;
-        o.vsync = false;
-        o.audio = false;
-        std::string error;
-        platform_ = SdlPlatform::Create(o, &error);
+        std::string why;
+        platform_ = testing_support::OpenTestWindow(&why);
         PinGlDriver();
-        if (!platform_) GTEST_SKIP() << "no window: " << error;
+        if (!platform_) GTEST_SKIP() << why;
         Engine::Get().SetPlatform(platform_.get());
     }
     void TearDown() override {

@@ -23,6 +23,7 @@
 #include "engine/platform/DesktopHost.h"
 #include "engine/platform/HostOverlay.h"
 #include "engine/platform/Input.h"
+#include "TestWindow.h"
 #include "engine/platform/sdl/SdlPlatform.h"
 #include "engine/ui/RectTransform.h"
 #include "game/core/GameManager.h"
@@ -42,13 +43,9 @@ class HostWindowTest : public ::testing::Test {
 protected:
     void SetUp() override {
         Engine::Reset();
-        if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) GTEST_SKIP() << "no display";
-        SdlPlatform::Options o;
-        o.vsync = false;
-        o.audio = false;
-        std::string error;
-        platform_ = SdlPlatform::Create(o, &error);
-        if (!platform_) GTEST_SKIP() << "no window: " << error;
+        std::string why;
+        platform_ = testing_support::OpenTestWindow(&why);
+        if (!platform_) GTEST_SKIP() << why;
         SetLogQuiet(true);
         std::string tmpl = (std::filesystem::temp_directory_path() / "quillmar-host-XXXXXX").string();
         ASSERT_TRUE(::mkdtemp(tmpl.data()));

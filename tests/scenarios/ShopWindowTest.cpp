@@ -17,6 +17,7 @@
 #include "engine/io/KeyValueStore.h"
 #include "engine/io/PngFile.h"
 #include "engine/platform/Input.h"
+#include "TestWindow.h"
 #include "engine/platform/sdl/SdlPlatform.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
@@ -39,13 +40,9 @@ struct Rgb {
 class ShopWindowTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) GTEST_SKIP() << "no display";
-        SdlPlatform::Options o;
-        o.vsync = false;
-        o.audio = false;
-        std::string error;
-        platform_ = SdlPlatform::Create(o, &error);
-        if (!platform_) GTEST_SKIP() << "no window: " << error;
+        std::string why;
+        platform_ = testing_support::OpenTestWindow(&why);
+        if (!platform_) GTEST_SKIP() << why;
     }
     void TearDown() override {
         Unload();
