@@ -14,6 +14,7 @@
 #include <memory>
 #include <string>
 
+#include "TestFolders.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -47,10 +48,7 @@ protected:
         platform_ = testing_support::OpenTestWindow(&why);
         if (!platform_) GTEST_SKIP() << why;
         SetLogQuiet(true);
-        std::string tmpl = (std::filesystem::temp_directory_path() / "quillmar-host-XXXXXX").string();
-        ASSERT_TRUE(::mkdtemp(tmpl.data()));
-        dir_ = tmpl;
-        auto store = std::make_shared<KeyValueStore>(dir_);
+        auto store = std::make_shared<KeyValueStore>(dir_.path());
         game::ReqData r;
         r.ArrShopEnemy[0] = 3;
         r.Level = 3;
@@ -74,7 +72,6 @@ protected:
         game::TorvelAdsManager::num = 0;
         SetLogQuiet(false);
         platform_.reset();
-        if (!dir_.empty()) std::filesystem::remove_all(dir_);
     }
     static void Frames(int n, float dt = 1.0f / 30) {
         for (int i = 0; i < n; ++i) Engine::Get().Frame(dt);
@@ -126,7 +123,7 @@ protected:
 
     std::unique_ptr<SdlPlatform> platform_;
     DesktopHost host_;
-    std::filesystem::path dir_;
+    testing_support::TempFolder dir_{"quillmar-host"};
     int rewards_ = 0;
 };
 

@@ -13,16 +13,12 @@
 #include <string>
 #include <vector>
 
+#include "TestFolders.h"
+
 namespace {
 
 class ShopAutoplayTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        std::string tmpl = (std::filesystem::temp_directory_path() / "quillmar-shopplay-XXXXXX").string();
-        ASSERT_TRUE(::mkdtemp(tmpl.data()));
-        dir = tmpl;
-    }
-    void TearDown() override { std::filesystem::remove_all(dir); }
     // Runs the program; its output with stderr, and the exit code.
     int Run(const std::string& args, std::string* out) {
         const std::string cmd = "env -u DISPLAY -u WAYLAND_DISPLAY " + std::string(QUILLMAR_BINARY) + " " + args + " 2>&1";
@@ -34,7 +30,7 @@ protected:
         const int status = ::pclose(p);
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }
-    std::filesystem::path dir;
+    testing_support::TempFolder dir{"quillmar-shopplay"};
 };
 
 TEST_F(ShopAutoplayTest, ABadLanguageIsRefusedInOneLine) {
@@ -51,7 +47,7 @@ TEST_F(ShopAutoplayTest, AutoplayBuysTheNextAffordableSkinAndPlaysInIt) {
     std::ofstream(dir / "QuillmarSave")
         << R"({"mGold":450,"mTrophy":30,"myPlayerName":"P","ArrShopEnemy":[3,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0],"myStarNumLv":0,"myStarPowerLv":0,"Level":3,"mPowerWave":0})";
     std::string out;
-    ASSERT_EQ(Run("--headless --autoplay --matches 3 --seed 4 --quiet --save-dir " + dir.string(), &out), 0) << out;
+    ASSERT_EQ(Run("--headless --autoplay --matches 3 --seed 4 --quiet --save-dir " + dir.path().string(), &out), 0) << out;
     std::vector<int> skins;
     std::istringstream lines(out);
     std::string line;

@@ -6,10 +6,12 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <optional>
 #include <filesystem>
 #include <memory>
 #include <string>
 
+#include "TestFolders.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -55,18 +57,15 @@ protected:
         game::OnceData::SetStore(nullptr);
         game::Language::SetChinese(true);
         SetLogQuiet(false);
-        if (!base_.empty()) std::filesystem::remove_all(base_);
-        base_.clear();
+        folder_.reset();
     }
     void Load(bool chinese, double trophies, int gold, std::vector<int> states) {
         Engine::Reset();
         Engine::Get().SetPlatform(platform_.get());
         SetLogQuiet(true);
         Random::Seed(3);
-        std::string tmpl = (std::filesystem::temp_directory_path() / "quillmar-shopwin-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
-        base_ = tmpl;
-        auto store = std::make_shared<KeyValueStore>(base_);
+        folder_.emplace("quillmar-shopwin");
+        auto store = std::make_shared<KeyValueStore>(folder_->path());
         game::ReqData r;
         r.mTrophy = trophies;
         r.mGold = gold;
@@ -115,7 +114,7 @@ protected:
     static Vector2 Centre(GameObject* g) { return RectTransform::Of(g)->WorldRect().center(); }
 
     std::unique_ptr<SdlPlatform> platform_;
-    std::filesystem::path base_;
+    std::optional<testing_support::TempFolder> folder_;
     Image8 img_;
 };
 
