@@ -12,6 +12,7 @@
 #include <sstream>
 #include <string>
 
+#include "ProgramRun.h"
 #include "TestFolders.h"
 #include "game/data/ReqData.h"
 
@@ -19,24 +20,8 @@ using game::ReqData;
 
 namespace {
 
-struct Outcome {
-    int code = -1;
-    std::string out;
-};
-
-Outcome RunProgram(const std::string& args, const std::string& env = "") {
-    // stderr joins stdout so the log lines can be read too.
-    const std::string cmd = env + std::string(QUILLMAR_BINARY) + " " + args + " 2>&1";
-    Outcome o;
-    FILE* p = ::popen(cmd.c_str(), "r");
-    if (!p) return o;
-    std::array<char, 4096> buf{};
-    size_t n;
-    while ((n = std::fread(buf.data(), 1, buf.size(), p)) > 0) o.out.append(buf.data(), n);
-    const int status = ::pclose(p);
-    o.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return o;
-}
+using testing_support::Outcome;
+using testing_support::RunProgram;
 
 class ProgramTest : public ::testing::Test {
 protected:

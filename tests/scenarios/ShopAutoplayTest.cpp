@@ -13,29 +13,24 @@
 #include <string>
 #include <vector>
 
+#include "ProgramRun.h"
 #include "TestFolders.h"
 
 namespace {
 
 class ShopAutoplayTest : public ::testing::Test {
 protected:
-    // Runs the program; its output with stderr, and the exit code.
-    int Run(const std::string& args, std::string* out) {
-        const std::string cmd = "env -u DISPLAY -u WAYLAND_DISPLAY " + std::string(QUILLMAR_BINARY) + " " + args + " 2>&1";
-        FILE* p = ::popen(cmd.c_str(), "r");
-        if (!p) return -1;
-        std::array<char, 4096> buf{};
-        size_t n;
-        while ((n = std::fread(buf.data(), 1, buf.size(), p)) > 0) out->append(buf.data(), n);
-        const int status = ::pclose(p);
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    // The program without a display, as the tests of the language and the shop want it.
+    static testing_support::Outcome Run(const std::string& args) {
+        return testing_support::RunProgram(args, "env -u DISPLAY -u WAYLAND_DISPLAY ");
     }
     testing_support::TempFolder dir{"quillmar-shopplay"};
 };
 
 TEST_F(ShopAutoplayTest, ABadLanguageIsRefusedInOneLine) {
-    std::string out;
-    EXPECT_EQ(Run("--headless --lang de --frames 1", &out), 2);
+    const testing_support::Outcome o = Run("--headless --lang de --frames 1");
+    const std::string& out = o.out;
+    EXPECT_EQ(o.code, 2);
     EXPECT_NE(out.find("--lang"), std::string::npos) << out;
     EXPECT_NE(out.find("zh (Chinese) or en (English)"), std::string::npos) << out;
     EXPECT_EQ(std::count(out.begin(), out.end(), '\n'), 1) << out;
@@ -46,8 +41,9 @@ TEST_F(ShopAutoplayTest, AutoplayBuysTheNextAffordableSkinAndPlaysInIt) {
     // only with the gold left after them, which is too little.
     std::ofstream(dir / "QuillmarSave")
         << R"({"mGold":450,"mTrophy":30,"myPlayerName":"P","ArrShopEnemy":[3,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0],"myStarNumLv":0,"myStarPowerLv":0,"Level":3,"mPowerWave":0})";
-    std::string out;
-    ASSERT_EQ(Run("--headless --autoplay --matches 3 --seed 4 --quiet --save-dir " + dir.path().string(), &out), 0) << out;
+    const testing_support::Outcome o = Run("--headless --autoplay --matches 3 --seed 4 --quiet --save-dir " + dir.path().string());
+    const std::string& out = o.out;
+    ASSERT_EQ(o.code, 0) << out;
     std::vector<int> skins;
     std::istringstream lines(out);
     std::string line;
