@@ -2,7 +2,7 @@
 // tutorial, at the lowest rank (a new player: 0 trophies, no upgrades) and at the highest
 // one a player reaches (1,800 trophies, both upgrades at level 8, so both armies are at
 // their largest), each in a freshly loaded game scene as `quillmar --headless --autoplay`
-// plays them.
+// plays them, eight matches of each of sixteen seeds.
 //
 //   ./quillmar_bench --benchmark_filter=HeadlessMatch
 //
@@ -29,42 +29,50 @@ namespace {
 void HeadlessMatch(benchmark::State& state) {
     const int trophies = static_cast<int>(state.range(0));
     const int levels = static_cast<int>(state.range(1));
-    constexpr int kMatches = 8;
+    // One seed's matches differ a lot in how many units they field and for how long, and
+    // the figure with them: at the highest rank one seed's eight matches run anywhere from
+    // 190x to 270x. Sixteen seeds' matches together give a figure that holds.
+    constexpr unsigned long long kSeeds[] = {21, 22, 23, 24, 25, 26, 27, 28, 29, 30, 31, 32, 33, 34, 35, 36};
+    constexpr int kMatchesPerSeed = 8;
     for (auto _ : state) {
-        game::ReqData record;
-        record.mTrophy = trophies;
-        record.myStarNumLv = levels;
-        record.myStarPowerLv = levels;
-        record.Level = 3;  // past the three lessons
-        record.mGold = 0;  // nothing to buy: the rank stays where it was set
-        HeadlessSession session("quillmar-speed", 21, kMatches, record.ToJson());
-        game::AutoPilot* pilot = &session.pilot();
         double playWall = 0;
         long long playFrames = 0;
         long long bodySum = 0;
         int bodyMost = 0;
-        while (!pilot->finished()) {
-            const bool playing = pilot->playing();
-            const auto t0 = std::chrono::steady_clock::now();
-            session.Frame();
-            if (playing) {
-                playWall += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-                ++playFrames;
-                const int bodies = Engine::Get().physics().bodyCount();
-                bodySum += bodies;
-                bodyMost = std::max(bodyMost, bodies);
-            }
-        }
         double seconds = 0;
+        int matches = 0;
         int wins = 0;
-        for (const auto& r : pilot->results()) {
-            seconds += r.seconds;
-            wins += r.outcome > 0;
+        for (unsigned long long seed : kSeeds) {
+            game::ReqData record;
+            record.mTrophy = trophies;
+            record.myStarNumLv = levels;
+            record.myStarPowerLv = levels;
+            record.Level = 3;  // past the three lessons
+            record.mGold = 0;  // nothing to buy: the rank stays where it was set
+            HeadlessSession session("quillmar-speed", seed, kMatchesPerSeed, record.ToJson());
+            game::AutoPilot* pilot = &session.pilot();
+            while (!pilot->finished()) {
+                const bool playing = pilot->playing();
+                const auto t0 = std::chrono::steady_clock::now();
+                session.Frame();
+                if (playing) {
+                    playWall += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+                    ++playFrames;
+                    const int bodies = Engine::Get().physics().bodyCount();
+                    bodySum += bodies;
+                    bodyMost = std::max(bodyMost, bodies);
+                }
+            }
+            for (const auto& r : pilot->results()) {
+                seconds += r.seconds;
+                wins += r.outcome > 0;
+                ++matches;
+            }
         }
         const double played = static_cast<double>(playFrames) * Time::kFixedDeltaTime;
         state.counters["x_real_time"] = playWall > 0 ? played / playWall : 0;
-        state.counters["matches"] = static_cast<double>(pilot->results().size());
-        state.counters["mean_match_s"] = pilot->results().empty() ? 0 : seconds / pilot->results().size();
+        state.counters["matches"] = matches;
+        state.counters["mean_match_s"] = matches > 0 ? seconds / matches : 0;
         state.counters["wins"] = wins;
         state.counters["bodies_mean"] = playFrames > 0 ? static_cast<double>(bodySum) / static_cast<double>(playFrames) : 0;
         state.counters["bodies_most"] = bodyMost;

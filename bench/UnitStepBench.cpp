@@ -15,8 +15,8 @@
 //                btDiscreteDynamicsWorld with a copy of every body of the game's world as
 //                it stands when timing starts (shapes, poses, velocities, masses, damping,
 //                materials, constraints, flags, collision filters, the same pair filter,
-//                material mixing and capsule-box contacts), stepped the way the game
-//                moves those bodies: every unit is set forward
+//                material mixing, capsule-box contacts and solver settings), stepped the
+//                way the game moves those bodies: every unit is set forward
 //                toward the wall by its speed each step (a teleport, as the game's
 //                steering is), shoved back out of the wall's band and speed-capped as the
 //                game does, the wall slides at the game's speed; no engine, no game code.
@@ -201,6 +201,7 @@ public:
         world_.setGravity(game.world.getGravity());
         world_.getPairCache()->setOverlapFilterCallback(&filter_);
         world_.setForceUpdateAllAabbs(false);
+        world_.getSolverInfo() = game.world.getSolverInfo();  // iterations, split impulse and all
         // The game's own collision pairs, so both worlds work out the same contacts.
         dispatcher_.registerCollisionCreateFunc(CAPSULE_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE, &capsuleBox_);
         dispatcher_.registerCollisionCreateFunc(BOX_SHAPE_PROXYTYPE, CAPSULE_SHAPE_PROXYTYPE, &boxCapsule_);
