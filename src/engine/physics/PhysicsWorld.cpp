@@ -532,7 +532,7 @@ void PhysicsWorld::DispatchEvents() {
         if (i + kManifoldAhead < n) {
             const btPersistentManifold* ahead = manifolds[i + kManifoldAhead];
             __builtin_prefetch(reinterpret_cast<const char*>(ahead + 1) - 64);  // bodies and point count
-            __builtin_prefetch(&ahead->getContactPoint(0));
+            __builtin_prefetch(&ahead->getContactPoint(0).m_distance1);
         }
         if (i + kRecordAhead < n) {
             const btPersistentManifold* ahead = manifolds[i + kRecordAhead];
@@ -581,10 +581,13 @@ void PhysicsWorld::DispatchEvents() {
     table.Reset(now.size());
     std::vector<unsigned char>& taken = m.pairTaken;
     taken.assign(now.size(), 0);
-    for (size_t k = 0; k < now.size(); ++k)
-        if (!table.Insert(now[k].serial[0], now[k].serial[1], static_cast<unsigned>(k))) taken[k] = 1;
+    for (size_t k = 0; k < now.size(); ++k) {
+        const TouchPair& p = now[k];
+        if (!table.Insert(p.serial[0], p.serial[1], static_cast<unsigned>(k), [&](unsigned at) { return now[at].SameAs(p); }))
+            taken[k] = 1;
+    }
     for (const TouchPair& p : m.previous) {
-        const int k = table.Find(p.serial[0], p.serial[1]);
+        const int k = table.Find(p.serial[0], p.serial[1], [&](unsigned at) { return now[at].SameAs(p); });
         if (k < 0 || taken[static_cast<size_t>(k)]) continue;
         taken[static_cast<size_t>(k)] = 1;
         sorted.push_back(now[static_cast<size_t>(k)]);
@@ -639,14 +642,33 @@ void PhysicsWorld::DispatchEvents() {
     // Callbacks may deactivate, destroy or create objects; Deliver checks both sides
     // before every single call.
     for (const Event& ev : triggers) Deliver(ev);
-    // The records and objects of the pairs a few events on are asked for early.
-    constexpr size_t kEventAhead = 4;
-    for (size_t k = 0; k < contacts.size(); ++k) {
-        if (k + kEventAhead < contacts.size()) {
-            const TouchPair& ahead = *contacts[k + kEventAhead].pair;
+    // A contact handler reads its own behaviour and, of the other side, the object and its
+    // components. None of that is near the last pair's, so it is asked for early, in two
+    // rounds: the records and objects of the pairs a few events on, then, once those have
+    // arrived, what they point to (receivers, component lists) for nearer pairs.
+    constexpr size_t kFarAhead = 8, kNearAhead = 3;
+    const size_t count = contacts.size();
+    for (size_t k = 0; k < count; ++k) {
+        if (k + kFarAhead < count) {
+            const TouchPair& far = *contacts[k + kFarAhead].pair;
             for (int side = 0; side < 2; ++side) {
-                __builtin_prefetch(&ahead.body[side]->objectId);
-                __builtin_prefetch(&ahead.object[side]->components());
+                const char* record = reinterpret_cast<const char*>(&far.body[side]->objectId);
+                __builtin_prefetch(record);
+                __builtin_prefetch(record + 64);
+                __builtin_prefetch(record + 128);
+                __builtin_prefetch(far.object[side]);
+                __builtin_prefetch(&far.object[side]->components());
+            }
+        }
+        if (k + kNearAhead < count) {
+            const TouchPair& near = *contacts[k + kNearAhead].pair;
+            for (int side = 0; side < 2; ++side) {
+                for (const PhysicsBody::Receiver& r : near.body[side]->behaviours) __builtin_prefetch(r.behaviour);
+                const auto& components = near.object[side]->components();
+                if (!components.empty()) {
+                    __builtin_prefetch(components.data());
+                    __builtin_prefetch(&components.back());
+                }
             }
         }
         Deliver(contacts[k]);
