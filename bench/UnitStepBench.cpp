@@ -20,6 +20,8 @@
 //                toward the wall by its speed each step (a teleport, as the game's
 //                steering is), shoved back out of the wall's band and speed-capped as the
 //                game does, the wall slides at the game's speed; no engine, no game code.
+//                The copy first runs as long on its own as the game's field ran before
+//                timing (3 s), so that both are timed running, not fresh.
 //   The blocks alternate game and raw, so both meet the same machine load; each reports
 //   the min and the median of its blocks' mean step. The table at the end gives, per N,
 //   game / raw and game / bullet, and the growth from 1000 to 3000 units.
@@ -64,6 +66,12 @@ constexpr float kArmyDepth = 8.0f;     // the rows of an army fill this much of 
 constexpr float kHalfLength = 30.0f;   // room behind the armies for the wall's slide
 constexpr int kBlocks = 10;            // timed blocks per side (game, raw)
 constexpr int kStepsPerBlock = 20;
+// The game's field is played this long before it is timed, and the raw copy steps as long
+// on its own before its first block: a world whose contacts have just been made steps
+// faster than one that has been running (its pair list, contacts and tree are still laid
+// out in the order they were made, which is the order of the crowd), so both are timed
+// as a running match has them.
+constexpr float kSettleSeconds = 3.0f;
 
 double Seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
 
@@ -139,7 +147,7 @@ Field BuildMatch(int count) {
         }
     }
     gm->isPause = false;
-    engine::Engine::Get().RunFor(3.0f);
+    engine::Engine::Get().RunFor(kSettleSeconds);
     return f;
 }
 
@@ -332,6 +340,8 @@ void UnitStep(benchmark::State& state) {
     physics.world.setWorldUserInfo(&tick);
     auto raw = std::make_unique<RawWorld>(physics);
     const float wallSpeed = f.wall->moveSpeed;
+    for (int i = 0; i < static_cast<int>(kSettleSeconds / Time::kFixedDeltaTime + 0.5f); ++i)
+        raw->Step(Time::kFixedDeltaTime, wallSpeed);
 
     std::vector<double> game, raws, bullet;
     for (auto _ : state) {
