@@ -642,10 +642,11 @@ void PhysicsWorld::DispatchEvents() {
     // Callbacks may deactivate, destroy or create objects; Deliver checks both sides
     // before every single call.
     for (const Event& ev : triggers) Deliver(ev);
-    // A contact handler reads its own behaviour and, of the other side, the object and its
-    // components. None of that is near the last pair's, so it is asked for early, in two
-    // rounds: the records and objects of the pairs a few events on, then, once those have
-    // arrived, what they point to (receivers, component lists) for nearer pairs.
+    // A contact handler reads its own behaviour and body and, of the other side, the object
+    // and its components. None of that is near the last pair's, so it is asked for early,
+    // in two rounds: the records and objects of the pairs a few events on, then, once those
+    // have arrived, what they point to for nearer pairs: each receiver where its own fields
+    // begin (behind Behaviour's), its rigidbody, and the component lists.
     constexpr size_t kFarAhead = 8, kNearAhead = 3;
     const size_t count = contacts.size();
     for (size_t k = 0; k < count; ++k) {
@@ -663,7 +664,12 @@ void PhysicsWorld::DispatchEvents() {
         if (k + kNearAhead < count) {
             const TouchPair& near = *contacts[k + kNearAhead].pair;
             for (int side = 0; side < 2; ++side) {
-                for (const PhysicsBody::Receiver& r : near.body[side]->behaviours) __builtin_prefetch(r.behaviour);
+                const PhysicsBody* e = near.body[side];
+                for (const PhysicsBody::Receiver& r : e->behaviours) {
+                    __builtin_prefetch(r.behaviour);
+                    __builtin_prefetch(reinterpret_cast<const char*>(r.behaviour) + sizeof(Behaviour));
+                }
+                if (e->rigidbody) __builtin_prefetch(&e->rigidbody->body_);
                 const auto& components = near.object[side]->components();
                 if (!components.empty()) {
                     __builtin_prefetch(components.data());

@@ -22,8 +22,17 @@ class Enemy final : public Behaviour {
 public:
     enum class EnumAction { Idle, Run, Push, Win };
 
-    Vector3 _targetPosition{0, 0, 0};  // the point the unit runs to; zero: no target
+    // What a contact reads, of this unit and of the one it touches, first: a crowd hands
+    // out thousands of contacts a step, and these then share the line the engine fetches
+    // ahead (the first of a behaviour's own fields).
+    bool isMy = true;
+    EnumAction mActionState = EnumAction::Idle;
     float moveSpeed = 3;               // running and pushing speed, from the roster's speedMax
+    Rigidbody* _rigidbody = nullptr;
+    bool isSideUP = false;   // above the wall: z greater than the wall's z
+    bool isMyCamp = false;   // standing in its own side's half
+    float _idelTime = 0;     // game time of the set-up or of the last touch with a unit
+    Vector3 _targetPosition{0, 0, 0};  // the point the unit runs to; zero: no target
     float mPower = 0;                  // push power; positive for the player, negative for the opponent
     MeshRenderer* _renderer = nullptr;           // body renderer that shows the skin (template)
     std::vector<MeshRenderer*> _limbRenderers;   // arms and feet, in the skin's colour too (template)
@@ -31,20 +40,14 @@ public:
     GameObject* _headObj = nullptr;              // attachment point on the head (template)
     GameObject* _armObj = nullptr;               // attachment point on the arm (template)
     Ref<GameObject> effectDestory;               // this unit's own destroy effect, made once
-    bool isMy = true;
-    EnumAction mActionState = EnumAction::Idle;
-    bool isSideUP = false;   // above the wall: z greater than the wall's z
-    bool isMyCamp = false;   // standing in its own side's half
     int mAround = 0;         // crowd count, read by the computer players
     GameObject* _addObj = nullptr;  // the skin's extra part currently attached
     bool isInGameUI = true;  // display-only (menu lobby, shop preview): takes no part in the match
     int _HelpID = 0;         // tutorial stage of a unit released during the tutorial, else 0
     std::vector<Enemy*>* _enemyList = nullptr;  // the opposing side's roster list
-    float _idelTime = 0;     // game time of the set-up or of the last touch with a unit
     bool isBig = false;
 
     Animator* _animator = nullptr;
-    Rigidbody* _rigidbody = nullptr;
     // Power magnitude of the template; a unit set up for play pushes with this times its
     // side's power (PlayerManager::mPower), doubled when big.
     float powerMagnitude = 1;
