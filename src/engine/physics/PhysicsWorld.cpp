@@ -653,10 +653,11 @@ void PhysicsWorld::DispatchEvents() {
         if (k + kFarAhead < count) {
             const TouchPair& far = *contacts[k + kFarAhead].pair;
             for (int side = 0; side < 2; ++side) {
-                const char* record = reinterpret_cast<const char*>(&far.body[side]->objectId);
-                __builtin_prefetch(record);
-                __builtin_prefetch(record + 64);
-                __builtin_prefetch(record + 128);
+                const PhysicsBody* e = far.body[side];
+                __builtin_prefetch(&e->objectId);
+                __builtin_prefetch(&e->gone);
+                __builtin_prefetch(&e->behaviours);
+                __builtin_prefetch(&e->componentsSeen);
                 __builtin_prefetch(far.object[side]);
                 __builtin_prefetch(&far.object[side]->components());
             }
