@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <string>
 
 #include "HeadlessSession.h"
 #include "engine/core/Engine.h"
@@ -34,6 +35,13 @@ void HeadlessMatch(benchmark::State& state) {
     // 190x to 270x. Sixteen seeds' matches together give a figure that holds.
     constexpr unsigned long long kSeeds[] = {21, 22, 23, 24, 25, 26, 27, 28, 29, 30, 31, 32, 33, 34, 35, 36};
     constexpr int kMatchesPerSeed = 8;
+    game::ReqData record;
+    record.mTrophy = trophies;
+    record.myStarNumLv = levels;
+    record.myStarPowerLv = levels;
+    record.Level = 3;  // past the three lessons
+    record.mGold = 0;  // nothing to buy: the rank stays where it was set
+    const std::string saved = record.ToJson();
     for (auto _ : state) {
         double playWall = 0;
         long long playFrames = 0;
@@ -43,13 +51,7 @@ void HeadlessMatch(benchmark::State& state) {
         int matches = 0;
         int wins = 0;
         for (unsigned long long seed : kSeeds) {
-            game::ReqData record;
-            record.mTrophy = trophies;
-            record.myStarNumLv = levels;
-            record.myStarPowerLv = levels;
-            record.Level = 3;  // past the three lessons
-            record.mGold = 0;  // nothing to buy: the rank stays where it was set
-            HeadlessSession session("quillmar-speed", seed, kMatchesPerSeed, record.ToJson());
+            HeadlessSession session("quillmar-speed", seed, kMatchesPerSeed, saved);
             game::AutoPilot* pilot = &session.pilot();
             while (!pilot->finished()) {
                 const bool playing = pilot->playing();
