@@ -1,31 +1,44 @@
 // The game's Bullet world leaves out the predictive-contact pass when no body could get
-// a contact from it. Stepped side by side with Bullet's stock world, the same bodies must
-// end exactly where they do there: a crowd without continuous detection (the pass is
-// skipped), and a fast bullet with it (the pass runs and stops it at a thin wall).
+// a contact from it, and its dispatcher and solver fetch the memory of the pairs and
+// manifolds ahead of working them out. Stepped side by side with Bullet's stock world,
+// dispatcher and solver, the same bodies must end exactly where they do there: a crowd
+// without continuous detection (the pass is skipped), and a fast bullet with it (the
+// pass runs and stops it at a thin wall). The crowd has far more pairs and manifolds than
+// the dispatcher and solver fetch ahead, so every round of fetching is gone through.
 #include <gtest/gtest.h>
 
 #include <btBulletDynamicsCommon.h>
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <vector>
 
+#include "engine/physics/detail/CrowdDispatcher.h"
 #include "engine/physics/detail/CrowdDynamicsWorld.h"
+#include "engine/physics/detail/CrowdSolver.h"
 
 namespace {
 
 struct World {
     btDefaultCollisionConfiguration config;
-    btCollisionDispatcher dispatcher{&config};
+    std::unique_ptr<btCollisionDispatcher> dispatcher;
     btDbvtBroadphase broadphase;
-    btSequentialImpulseConstraintSolver solver;
+    std::unique_ptr<btSequentialImpulseConstraintSolver> solver;
     std::unique_ptr<btDiscreteDynamicsWorld> world;
     std::vector<std::unique_ptr<btCollisionShape>> shapes;
     std::vector<std::unique_ptr<btRigidBody>> bodies;
 
     explicit World(bool crowd) {
-        if (crowd) world = std::make_unique<engine::CrowdDynamicsWorld>(&dispatcher, &broadphase, &solver, &config);
-        else world = std::make_unique<btDiscreteDynamicsWorld>(&dispatcher, &broadphase, &solver, &config);
+        if (crowd) {
+            dispatcher = std::make_unique<engine::CrowdDispatcher>(&config);
+            solver = std::make_unique<engine::CrowdSolver>();
+            world = std::make_unique<engine::CrowdDynamicsWorld>(dispatcher.get(), &broadphase, solver.get(), &config);
+        } else {
+            dispatcher = std::make_unique<btCollisionDispatcher>(&config);
+            solver = std::make_unique<btSequentialImpulseConstraintSolver>();
+            world = std::make_unique<btDiscreteDynamicsWorld>(dispatcher.get(), &broadphase, solver.get(), &config);
+        }
         world->setGravity(btVector3(0, -9.81f, 0));
     }
     ~World() {
@@ -62,7 +75,12 @@ std::vector<btTransform> Simulate(bool crowd, bool continuous) {
         shot->setCcdMotionThreshold(0.01f);
         shot->setCcdSweptSphereRadius(0.04f);
     }
-    for (int step = 0; step < 100; ++step) w.world->stepSimulation(0.02f, 0);
+    int mostManifolds = 0;
+    for (int step = 0; step < 100; ++step) {
+        w.world->stepSimulation(0.02f, 0);
+        mostManifolds = std::max(mostManifolds, w.dispatcher->getNumManifolds());
+    }
+    EXPECT_GT(mostManifolds, 40);
     std::vector<btTransform> poses;
     for (auto& b : w.bodies) poses.push_back(b->getWorldTransform());
     return poses;
@@ -79,7 +97,9 @@ TEST(CrowdDynamicsWorldTest, StepsExactlyAsBulletsOwnWorld) {
         }
         // The crowd moved, and the shot was stopped by the thin wall rather than passing it.
         EXPECT_NE(stock[2].getOrigin(), btVector3(-3.2f, 0.7f, -2.0f));
-        if (continuous) EXPECT_LT(crowd.back().getOrigin().z(), 8.0f);
+        if (continuous) {
+            EXPECT_LT(crowd.back().getOrigin().z(), 8.0f);
+        }
     }
 }
 

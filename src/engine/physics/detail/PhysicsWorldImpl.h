@@ -11,6 +11,8 @@
 
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/detail/CapsuleBoxAlgorithm.h"
+#include "engine/physics/detail/CrowdDispatcher.h"
+#include "engine/physics/detail/CrowdSolver.h"
 #include "engine/physics/detail/CrowdDynamicsWorld.h"
 #include "engine/physics/detail/PairTable.h"
 
@@ -140,9 +142,9 @@ struct PhysicsWorld::Impl {
     btGjkEpaPenetrationDepthSolver penetration;
     CapsuleBoxAlgorithm::CreateFunc capsuleBox{&penetration, false};
     CapsuleBoxAlgorithm::CreateFunc boxCapsule{&penetration, true};
-    btCollisionDispatcher dispatcher{&config};
+    CrowdDispatcher dispatcher{&config};
     btDbvtBroadphase broadphase;
-    btSequentialImpulseConstraintSolver solver;
+    CrowdSolver solver;
     CrowdDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
     PhysicsFilter filter;
 

@@ -1,0 +1,103 @@
+#include "engine/physics/detail/CrowdDispatcher.h"
+
+namespace engine {
+
+namespace {
+
+// How far ahead each round asks: first for a pair's proxies and contact algorithm, then,
+// once those are in, for the bodies and manifold they point to, and last for the shapes
+// and the manifold's points, which only the arrived bodies and manifold can name.
+constexpr int kFar = 12;
+constexpr int kMiddle = 6;
+constexpr int kNear = 3;
+
+void Fetch(const void* p, int offset = 0) { __builtin_prefetch(static_cast<const char*>(p) + offset); }
+
+const btCollisionObject* Body(const btBroadphaseProxy* proxy) {
+    return static_cast<const btCollisionObject*>(proxy->m_clientObject);
+}
+
+// Names a body's shape field, which Bullet keeps protected, to find where it lies.
+struct BodyLayout : btCollisionObject {
+    static constexpr auto kShape = &BodyLayout::m_collisionShape;
+};
+
+// The parts of a body that the near callback and the contact algorithms read: its pose,
+// and the line holding its shape, flags, island and activation.
+void FetchBody(const btCollisionObject* o) {
+    Fetch(&o->getWorldTransform());
+    Fetch(&o->getWorldTransform(), 48);
+    Fetch(&(o->*BodyLayout::kShape));
+}
+
+// A contact point spans four lines; refreshing and matching it reads most of them.
+void FetchPoint(const btManifoldPoint& p) {
+    for (int at = 0; at < static_cast<int>(sizeof(btManifoldPoint)); at += 64) Fetch(&p, at);
+}
+
+}  // namespace
+
+CrowdDispatcher::CrowdDispatcher(btCollisionConfiguration* config) : btCollisionDispatcher(config) {
+    setNearCallback(&CrowdDispatcher::NearCallback);
+}
+
+void CrowdDispatcher::dispatchAllCollisionPairs(btOverlappingPairCache* pairCache, const btDispatcherInfo& info,
+                                                btDispatcher* dispatcher) {
+    pairs_ = &pairCache->getOverlappingPairArray();
+    btCollisionDispatcher::dispatchAllCollisionPairs(pairCache, info, dispatcher);
+    pairs_ = nullptr;
+}
+
+void CrowdDispatcher::FetchAhead(const btBroadphasePair* at, int i, int count) {
+    if (i + kFar < count) {
+        const btBroadphasePair& far = at[i + kFar];
+        Fetch(far.m_pProxy0);
+        Fetch(far.m_pProxy1);
+        if (far.m_algorithm) {  // Bullet's algorithms are up to 128 bytes, on any 16-byte boundary
+            Fetch(far.m_algorithm);
+            Fetch(far.m_algorithm, 64);
+            Fetch(far.m_algorithm, 127);
+        }
+    }
+    if (i + kMiddle < count) {
+        const btBroadphasePair& middle = at[i + kMiddle];
+        FetchBody(Body(middle.m_pProxy0));
+        FetchBody(Body(middle.m_pProxy1));
+        if (middle.m_algorithm) {
+            manifolds_.resize(0);
+            middle.m_algorithm->getAllContactManifolds(manifolds_);
+            for (int k = 0; k < manifolds_.size(); ++k) {
+                const btPersistentManifold* m = manifolds_[k];
+                Fetch(reinterpret_cast<const char*>(m + 1) - 64);  // bodies, point count, thresholds
+                FetchPoint(m->getContactPoint(0));
+            }
+        }
+    }
+    if (i + kNear < count) {
+        const btBroadphasePair& near = at[i + kNear];
+        Fetch(Body(near.m_pProxy0)->getCollisionShape());
+        Fetch(Body(near.m_pProxy1)->getCollisionShape());
+        if (near.m_algorithm) {
+            manifolds_.resize(0);
+            near.m_algorithm->getAllContactManifolds(manifolds_);
+            for (int k = 0; k < manifolds_.size(); ++k)
+                for (int p = 1; p < manifolds_[k]->getNumContacts(); ++p) FetchPoint(manifolds_[k]->getContactPoint(p));
+        }
+    }
+}
+
+void CrowdDispatcher::NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher,
+                                   const btDispatcherInfo& info) {
+    auto& self = static_cast<CrowdDispatcher&>(dispatcher);
+    // Bullet walks its pair array front to back, so the pairs behind this one in the
+    // array are the next ones worked out. The array is looked at afresh each time, and a
+    // pair from anywhere else is simply not fetched for.
+    if (self.pairs_ && self.pairs_->size() > 0) {
+        const btBroadphasePair* at = &(*self.pairs_)[0];
+        const int count = self.pairs_->size();
+        if (&pair >= at && &pair < at + count) self.FetchAhead(at, static_cast<int>(&pair - at), count);
+    }
+    btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
+}
+
+}  // namespace engine

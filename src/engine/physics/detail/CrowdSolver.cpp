@@ -1,0 +1,45 @@
+#include "engine/physics/detail/CrowdSolver.h"
+
+namespace engine {
+
+namespace {
+
+// First the manifold's own line (its bodies and point count) and its first point, then,
+// once that has arrived, the rest of its points and its bodies.
+constexpr int kManifoldAhead = 8;
+constexpr int kBodiesAhead = 4;
+
+void Fetch(const void* p, int offset = 0) { __builtin_prefetch(static_cast<const char*>(p) + offset); }
+
+// A body as the solver reads it: the collision object's line with its island and
+// solver index, then the rigid body's mass, inertia, velocities and factors.
+void FetchBody(const btCollisionObject* o) {
+    const int from = static_cast<int>(sizeof(btCollisionObject)) & ~63;
+    for (int at = from; at < static_cast<int>(sizeof(btRigidBody)); at += 64) Fetch(o, at);
+}
+
+// A contact point spans four lines, and converting it reads nearly all of it.
+void FetchPoint(const btManifoldPoint& p) {
+    for (int at = 0; at < static_cast<int>(sizeof(btManifoldPoint)); at += 64) Fetch(&p, at);
+}
+
+}  // namespace
+
+void CrowdSolver::convertContacts(btPersistentManifold** manifolds, int count, const btContactSolverInfo& info) {
+    for (int i = 0; i < count; ++i) {
+        if (i + kManifoldAhead < count) {
+            const btPersistentManifold* m = manifolds[i + kManifoldAhead];
+            Fetch(reinterpret_cast<const char*>(m + 1) - 64);
+            FetchPoint(m->getContactPoint(0));
+        }
+        if (i + kBodiesAhead < count) {
+            const btPersistentManifold* m = manifolds[i + kBodiesAhead];
+            for (int k = 1; k < m->getNumContacts(); ++k) FetchPoint(m->getContactPoint(k));
+            FetchBody(m->getBody0());
+            FetchBody(m->getBody1());
+        }
+        convertContact(manifolds[i], info);
+    }
+}
+
+}  // namespace engine

@@ -1,0 +1,16 @@
+#pragma once
+// Bullet's sequential impulse solver, turning an island's manifolds into contact rows as
+// Bullet does but asking for each manifold, its points and its two bodies a few
+// manifolds ahead. In a large crowd these lie all over memory and each manifold would
+// otherwise wait on them in turn. Every manifold is still converted by Bullet's own code,
+// in Bullet's order, so the rows, and the step, are the same.
+#include <btBulletDynamicsCommon.h>
+
+namespace engine {
+
+class CrowdSolver : public btSequentialImpulseConstraintSolver {
+protected:
+    void convertContacts(btPersistentManifold** manifolds, int count, const btContactSolverInfo& info) override;
+};
+
+}  // namespace engine
