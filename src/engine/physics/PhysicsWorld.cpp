@@ -78,7 +78,7 @@ bool SideLive(const TouchPair& p, int side) {
 bool OtherSame(const TouchPair& p, int side) {
     const PhysicsBody* e = p.body[side];
     if (!e->gone) return e->serial == p.serial[side];
-    const auto* now = static_cast<const PhysicsBody*>(p.collider[side]->handle_);
+    const auto* now = static_cast<const PhysicsBody*>(e->collider->handle_);
     return !now || now->serial == p.serial[side];
 }
 
@@ -127,7 +127,8 @@ void Deliver(const Event& ev) {
     const unsigned bit = 1u << ev.type;
     for (int side = 0; side < 2; ++side) {
         const int other = 1 - side;
-        const Collision info{p.object[other], p.collider[other], ev.speed};
+        Collider* const otherCollider = p.body[other]->collider;
+        const Collision info{p.body[other]->object, otherCollider, ev.speed};
         // By index, refreshed every time: a callback may add components (they join at
         // the end) or take either object out of play.
         for (size_t i = 0;; ++i) {
@@ -137,8 +138,8 @@ void Deliver(const Event& ev) {
             if (!(behaviours[i].handles & bit)) continue;
             Behaviour* b = behaviours[i].behaviour;
             switch (ev.type) {
-                case EventType::TriggerEnter: b->OnTriggerEnter(p.collider[other]); break;
-                case EventType::TriggerExit: b->OnTriggerExit(p.collider[other]); break;
+                case EventType::TriggerEnter: b->OnTriggerEnter(otherCollider); break;
+                case EventType::TriggerExit: b->OnTriggerExit(otherCollider); break;
                 case EventType::CollisionEnter: b->OnCollisionEnter(info); break;
                 case EventType::CollisionStay: b->OnCollisionStay(info); break;
                 case EventType::CollisionExit: b->OnCollisionExit(info); break;
@@ -557,10 +558,6 @@ void PhysicsWorld::DispatchEvents() {
         p.id[1] = b->objectId;
         p.serial[0] = a->serial;
         p.serial[1] = b->serial;
-        p.collider[0] = a->collider;
-        p.collider[1] = b->collider;
-        p.object[0] = a->object;
-        p.object[1] = b->object;
         p.body[0] = a;
         p.body[1] = b;
         p.trigger = trigger;
@@ -644,34 +641,39 @@ void PhysicsWorld::DispatchEvents() {
     for (const Event& ev : triggers) Deliver(ev);
     // A contact handler reads its own behaviour and body and, of the other side, the object
     // and its components. None of that is near the last pair's, so it is asked for early,
-    // in two rounds: the records and objects of the pairs a few events on, then, once those
-    // have arrived, what they point to for nearer pairs: each receiver where its own fields
-    // begin (behind Behaviour's), its rigidbody, and the component lists.
-    constexpr size_t kFarAhead = 8, kNearAhead = 3;
+    // in three rounds, each reaching what the one before brought in: the records of the
+    // pairs a few events on; then their objects, receiver lists and rigidbodies; then, for
+    // nearer pairs, each receiver where its own fields begin (behind Behaviour's) and the
+    // component lists.
+    constexpr size_t kFarAhead = 9, kMiddleAhead = 5, kNearAhead = 2;
     const size_t count = contacts.size();
     for (size_t k = 0; k < count; ++k) {
         if (k + kFarAhead < count) {
             const TouchPair& far = *contacts[k + kFarAhead].pair;
-            for (int side = 0; side < 2; ++side) {
-                const PhysicsBody* e = far.body[side];
+            for (const PhysicsBody* e : far.body) {
                 __builtin_prefetch(&e->objectId);
                 __builtin_prefetch(&e->gone);
                 __builtin_prefetch(&e->behaviours);
                 __builtin_prefetch(&e->componentsSeen);
-                __builtin_prefetch(far.object[side]);
-                __builtin_prefetch(&far.object[side]->components());
+            }
+        }
+        if (k + kMiddleAhead < count) {
+            const TouchPair& middle = *contacts[k + kMiddleAhead].pair;
+            for (const PhysicsBody* e : middle.body) {
+                __builtin_prefetch(e->object);
+                __builtin_prefetch(&e->object->components());
+                if (!e->behaviours.empty()) __builtin_prefetch(e->behaviours.data());
+                if (e->rigidbody) __builtin_prefetch(&e->rigidbody->body_);
             }
         }
         if (k + kNearAhead < count) {
             const TouchPair& near = *contacts[k + kNearAhead].pair;
-            for (int side = 0; side < 2; ++side) {
-                const PhysicsBody* e = near.body[side];
+            for (const PhysicsBody* e : near.body) {
                 for (const PhysicsBody::Receiver& r : e->behaviours) {
                     __builtin_prefetch(r.behaviour);
                     __builtin_prefetch(reinterpret_cast<const char*>(r.behaviour) + sizeof(Behaviour));
                 }
-                if (e->rigidbody) __builtin_prefetch(&e->rigidbody->body_);
-                const auto& components = near.object[side]->components();
+                const auto& components = e->object->components();
                 if (!components.empty()) {
                     __builtin_prefetch(components.data());
                     __builtin_prefetch(&components.back());

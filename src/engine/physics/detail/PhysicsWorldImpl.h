@@ -78,11 +78,11 @@ struct alignas(64) PhysicsBody {
 };
 
 // Two colliders touching after a step, the side with the smaller (object id, serial) first.
-struct TouchPair {
+// A crowd's step copies and walks ten thousand of these, so one fills a single cache line:
+// each side's collider and object are its registration's, which outlives the delivery.
+struct alignas(64) TouchPair {
     unsigned long long id[2] = {0, 0};
     unsigned long long serial[2] = {0, 0};
-    Collider* collider[2] = {nullptr, nullptr};
-    GameObject* object[2] = {nullptr, nullptr};
     PhysicsBody* body[2] = {nullptr, nullptr};  // the registrations that touched
     bool trigger = false;
     float speedBeforeStep = 0;  // closing speed before the step that found the touch
