@@ -10,7 +10,9 @@
 #include <btBulletDynamicsCommon.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -84,6 +86,49 @@ std::vector<btTransform> Simulate(bool crowd, bool continuous) {
     std::vector<btTransform> poses;
     for (auto& b : w.bodies) poses.push_back(b->getWorldTransform());
     return poses;
+}
+
+// The dispatcher's tags follow their manifolds while Bullet makes, drops and moves them
+// about in its list: every manifold is tagged with a number of its own after each step,
+// and after the next step each tag still sits beside the manifold it was given to, and a
+// manifold made in that step starts untagged.
+TEST(CrowdDynamicsWorldTest, TheDispatchersTagsFollowTheirManifolds) {
+    World w(true);
+    auto& dispatcher = static_cast<engine::CrowdDispatcher&>(*w.dispatcher);
+    w.Add(new btBoxShape(btVector3(20, 0.5f, 20)), 0, btVector3(0, -0.5f, 0), btVector3(0, 0, 0));
+    for (int i = 0; i < 60; ++i) {
+        const float x = static_cast<float>(i % 10) * 0.7f - 3.2f, z = static_cast<float>(i / 10) * 0.7f - 2.0f;
+        w.Add(new btCapsuleShape(0.25f, 0.5f), 1, btVector3(x, 0.6f, z), btVector3(i % 2 ? 3.0f : -3.0f, 0, i % 3 ? 2.5f : -2.5f));
+    }
+    std::map<const btPersistentManifold*, std::uint32_t> given;  // last step's manifolds and their tags
+    std::uint32_t next = 1;
+    int kept = 0, made = 0, dropped = 0;
+    for (int step = 0; step < 150; ++step) {
+        w.world->stepSimulation(0.02f, 0);
+        const int n = w.dispatcher->getNumManifolds();
+        btPersistentManifold** manifolds = w.dispatcher->getInternalManifoldPointer();
+        engine::CrowdDispatcher::Tag* tags = dispatcher.tags();
+        std::map<const btPersistentManifold*, std::uint32_t> now;
+        for (int i = 0; i < n; ++i) {
+            const auto it = given.find(manifolds[i]);
+            if (tags[i].list == 1) {
+                // An address can come back for a new manifold, which must then be untagged.
+                ASSERT_NE(it, given.end()) << "step " << step;
+                EXPECT_EQ(tags[i].index, it->second) << "step " << step << ", manifold " << i;
+                ++kept;
+            } else {
+                ++made;
+            }
+            tags[i] = {1, next};
+            now[manifolds[i]] = next++;
+        }
+        for (const auto& g : given) dropped += now.count(g.first) == 0;
+        given.swap(now);
+    }
+    // Manifolds went on, came and went throughout.
+    EXPECT_GT(kept, 1000);
+    EXPECT_GT(made, 100);
+    EXPECT_GT(dropped, 40);
 }
 
 TEST(CrowdDynamicsWorldTest, StepsExactlyAsBulletsOwnWorld) {

@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -133,6 +134,100 @@ TEST_F(PhysicsTest, ContactBeginContinueEndReachBothObjectsInOrder) {
     Frame();
     EXPECT_EQ(boxLog->contacts, (std::vector<std::string>{"enter Floor"}));
     EXPECT_EQ(floorLog->contacts, (std::vector<std::string>{"enter Box"}));
+}
+
+// What every object of a crowd hears, step by step, by the names of both sides.
+struct CrowdEvent {
+    std::string self, other;
+    char type;  // 'e'nter, 's'tay, 'x' exit
+};
+class CrowdLog : public Behaviour {
+public:
+    std::vector<CrowdEvent>* out = nullptr;
+    void OnCollisionEnter(const Collision& c) override { Note(c, 'e'); }
+    void OnCollisionStay(const Collision& c) override { Note(c, 's'); }
+    void OnCollisionExit(const Collision& c) override { Note(c, 'x'); }
+
+private:
+    void Note(const Collision& c, char type) { out->push_back({gameObject()->name(), c.gameObject->name(), type}); }
+};
+
+// Balls crowd a pen and keep bumping into each other while, every few steps, some leave
+// play and come back, and some are moved by code: their manifolds are made, dropped and
+// shuffled about in Bullet's list all the time. Whatever happens, each side of a touch
+// hears of it once a step and in the right order: begun only when it was not going on,
+// going on or ended only when it was, and both sides alike.
+TEST_F(PhysicsTest, ACrowdHearsEachTouchOnceAStepWhileCollidersComeAndGo) {
+    GameObject* floor = MakeFloor();
+    std::vector<CrowdEvent> events;
+    floor->AddComponent<CrowdLog>()->out = &events;
+    for (int side = 0; side < 4; ++side) {  // the pen's walls
+        auto* wall = GameObject::Create("Wall" + std::to_string(side));
+        const float at = side % 2 ? 3.2f : -3.2f;
+        wall->transform()->SetPosition(side < 2 ? Vector3(at, 1, 0) : Vector3(0, 1, at));
+        wall->AddComponent<BoxCollider>()->SetSize(side < 2 ? Vector3(0.4f, 2, 7) : Vector3(7, 2, 0.4f));
+        wall->AddComponent<CrowdLog>()->out = &events;
+    }
+    std::vector<GameObject*> balls;
+    for (int i = 0; i < 60; ++i) {
+        auto* g = GameObject::Create("Ball" + std::to_string(i));
+        g->transform()->SetPosition({0.55f * static_cast<float>(i % 10) - 2.5f, 0.3f, 0.55f * static_cast<float>(i / 10) - 1.5f});
+        g->AddComponent<SphereCollider>()->SetRadius(0.25f);
+        auto* rb = g->AddComponent<Rigidbody>();
+        rb->SetVelocity({i % 3 ? 2.0f : -2.5f, 0, i % 2 ? 1.5f : -2.0f});
+        g->AddComponent<CrowdLog>()->out = &events;
+        balls.push_back(g);
+    }
+
+    std::set<std::pair<std::string, std::string>> touching;  // (receiver, other)
+    int begun = 0, stayed = 0, ended = 0;
+    for (int step = 0; step < 240; ++step) {
+        std::set<std::string> left;  // out of play since the last step: their touches end unheard
+        if (step % 7 == 3) {
+            for (int i = step % 5; i < 60; i += 9) {
+                GameObject* g = balls[static_cast<size_t>(i)];
+                g->SetActive(!g->activeSelf());
+                if (!g->activeSelf()) left.insert(g->name());
+            }
+        }
+        if (step % 11 == 5)
+            for (int i = step % 4; i < 60; i += 13) balls[static_cast<size_t>(i)]->transform()->SetPosition({0, 0.3f, 0});
+        std::erase_if(touching, [&](const auto& t) { return left.count(t.first) || left.count(t.second); });
+
+        events.clear();
+        Frame();
+        std::set<std::pair<std::string, std::string>> heard;
+        for (const CrowdEvent& ev : events) {
+            const auto key = std::make_pair(ev.self, ev.other);
+            SCOPED_TRACE("step " + std::to_string(step) + ": " + ev.self + " " + ev.type + " " + ev.other);
+            EXPECT_TRUE(heard.insert(key).second) << "heard twice in one step";
+            const bool was = touching.count(key) > 0;
+            if (ev.type == 'e') {
+                EXPECT_FALSE(was) << "begun while going on";
+                touching.insert(key);
+                ++begun;
+            } else {
+                EXPECT_TRUE(was) << "went on or ended without having begun";
+                if (ev.type == 'x') {
+                    touching.erase(key);
+                    ++ended;
+                } else {
+                    ++stayed;
+                }
+            }
+            // The other side hears the same, the same step.
+            const bool mirrored = std::any_of(events.begin(), events.end(), [&](const CrowdEvent& o) {
+                return o.self == ev.other && o.other == ev.self && o.type == ev.type;
+            });
+            EXPECT_TRUE(mirrored);
+        }
+        // A touch going on and not heard of in this step was lost.
+        for (const auto& t : touching) EXPECT_TRUE(heard.count(t)) << "step " << step << ": " << t.first << " lost " << t.second;
+    }
+    // The crowd did bump about: many touches began, went on and ended.
+    EXPECT_GT(begun, 1000);
+    EXPECT_GT(ended, 800);
+    EXPECT_GT(stayed, 10000);
 }
 
 // A static trigger volume and a kinematic trigger pad behave alike for a dynamic die.

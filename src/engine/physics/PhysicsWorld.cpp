@@ -510,10 +510,23 @@ void PhysicsWorld::Step(float dt) {
 
 void PhysicsWorld::DispatchEvents() {
     Impl& m = *impl_;
+    // The pairs of colliders that left go; where the others now stand is kept, for the
+    // manifolds' tags speak of their places before.
+    std::vector<int>& moved = m.touchingMoved;
+    moved.clear();
     if (!m.leftSerials.empty()) {
         std::sort(m.leftSerials.begin(), m.leftSerials.end());
         auto left = [&](unsigned long long s) { return std::binary_search(m.leftSerials.begin(), m.leftSerials.end(), s); };
-        std::erase_if(m.touching, [&](const TouchPair& p) { return left(p.serial[0]) || left(p.serial[1]); });
+        moved.assign(m.touching.size(), -1);
+        size_t kept = 0;
+        for (size_t k = 0; k < m.touching.size(); ++k) {
+            const TouchPair& p = m.touching[k];
+            if (left(p.serial[0]) || left(p.serial[1])) continue;
+            moved[k] = static_cast<int>(kept);
+            if (kept != k) m.touching[kept] = p;
+            ++kept;
+        }
+        m.touching.resize(kept);
         m.leftSerials.clear();
     }
 
@@ -525,6 +538,9 @@ void PhysicsWorld::DispatchEvents() {
     now.reserve(m.previous.size() + 16);
     const int n = m.dispatcher.getNumManifolds();
     btPersistentManifold* const* manifolds = n > 0 ? m.dispatcher.getInternalManifoldPointer() : nullptr;
+    CrowdDispatcher::Tag* const tags = m.dispatcher.tags();
+    std::vector<Impl::PairSource>& sources = m.pairSources;
+    sources.clear();
     // Manifolds and the records of their bodies lie far apart in memory: they are asked
     // for a few pairs ahead, the manifold first and, once it has arrived, the records.
     constexpr int kManifoldAhead = 8, kRecordAhead = 4;
@@ -561,45 +577,74 @@ void PhysicsWorld::DispatchEvents() {
         p.body[0] = a;
         p.body[1] = b;
         p.trigger = trigger;
+        // Where the pair stood last time, if its manifold was one of that list's.
+        int was = -1;
+        if (const CrowdDispatcher::Tag tag = tags[i]; tag.list == m.tagList && m.tagList != 0) {
+            if (moved.empty()) was = tag.index < m.previous.size() ? static_cast<int>(tag.index) : -1;
+            else was = tag.index < moved.size() ? moved[tag.index] : -1;
+        }
+        sources.push_back({static_cast<unsigned>(i), was});
         if (!trigger) {
             // Both bodies are at hand here: the speeds the events may need are taken now.
             p.speedBeforeStep = static_cast<float>((VelocityBeforeStep(a) - VelocityBeforeStep(b)).length());
             p.speedNow = static_cast<float>((VelocityNow(a) - VelocityNow(b)).length());
         }
     }
-    // Into the order of the pairs (by object id): most pairs went on from the last step,
-    // whose list is in that order already, so those are found by their serials and taken
-    // in the old order, and only the new ones are sorted and merged in. A pair met twice
-    // counts once (the first).
+    // Into the order of the pairs (by object id). Most pairs went on from the last step,
+    // whose list is in that order already: their manifolds' tags say where, and those are
+    // taken in the old order. A pair whose manifold has no tag for the last list (a new
+    // one, or one rebuilt) is looked up in that list; only the pairs not in it are sorted,
+    // and merged in. A pair met twice counts once (the first).
+    const std::vector<TouchPair>& before = m.previous;
+    std::vector<int>& wentOn = m.pairWentOn;  // for each pair before, which of now's it is
+    wentOn.assign(before.size(), -1);
+    std::vector<Impl::PairKey>& keys = m.pairKeys;
+    keys.clear();
+    for (size_t k = 0; k < now.size(); ++k) {
+        const TouchPair& p = now[k];
+        int j = sources[k].was;
+        if (j >= 0 && !before[static_cast<size_t>(j)].SameAs(p)) j = -1;  // a tag is trusted only for its own pair
+        if (j < 0) {
+            const auto at = std::lower_bound(before.begin(), before.end(), p);
+            if (at != before.end() && at->SameAs(p)) j = static_cast<int>(at - before.begin());
+        }
+        if (j >= 0) {
+            int& first = wentOn[static_cast<size_t>(j)];
+            if (first < 0) first = static_cast<int>(k);
+            continue;
+        }
+        keys.push_back({{p.id[0], p.serial[0], p.id[1], p.serial[1]}, static_cast<unsigned>(k)});
+    }
+    // Sorted through small keys: a pair record is large to move about. Of two keys alike,
+    // the first met stays.
+    std::sort(keys.begin(), keys.end(), [](const Impl::PairKey& x, const Impl::PairKey& y) {
+        return x.key != y.key ? x.key < y.key : x.index < y.index;
+    });
+    keys.erase(std::unique(keys.begin(), keys.end(), [](const Impl::PairKey& x, const Impl::PairKey& y) { return x.key == y.key; }),
+               keys.end());
+    // One pass lays out the new list and tags each manifold with its pair's place in it.
     std::vector<TouchPair>& sorted = m.sortedPairs;
     sorted.clear();
     sorted.reserve(now.size());
-    PairTable& table = m.pairTable;
-    table.Reset(now.size());
-    std::vector<unsigned char>& taken = m.pairTaken;
-    taken.assign(now.size(), 0);
-    for (size_t k = 0; k < now.size(); ++k) {
-        const TouchPair& p = now[k];
-        if (!table.Insert(p.serial[0], p.serial[1], static_cast<unsigned>(k), [&](unsigned at) { return now[at].SameAs(p); }))
-            taken[k] = 1;
+    if (++m.tagList == 0) {  // the counter came round: every old tag must go
+        m.dispatcher.ClearTags();
+        m.tagList = 1;
     }
-    for (const TouchPair& p : m.previous) {
-        const int k = table.Find(p.serial[0], p.serial[1], [&](unsigned at) { return now[at].SameAs(p); });
-        if (k < 0 || taken[static_cast<size_t>(k)]) continue;
-        taken[static_cast<size_t>(k)] = 1;
-        sorted.push_back(now[static_cast<size_t>(k)]);
-    }
-    // Sorted through small keys: a pair record is large to move about.
-    std::vector<Impl::PairKey>& keys = m.pairKeys;
-    keys.clear();
-    for (size_t k = 0; k < now.size(); ++k)
-        if (!taken[k])
-            keys.push_back({{now[k].id[0], now[k].serial[0], now[k].id[1], now[k].serial[1]}, static_cast<unsigned>(k)});
-    if (!keys.empty()) {
-        std::sort(keys.begin(), keys.end(), [](const Impl::PairKey& x, const Impl::PairKey& y) { return x.key < y.key; });
-        const size_t went = sorted.size();
-        for (const Impl::PairKey& k : keys) sorted.push_back(now[k.index]);
-        std::inplace_merge(sorted.begin(), sorted.begin() + static_cast<std::ptrdiff_t>(went), sorted.end());
+    auto take = [&](size_t k) {
+        tags[sources[k].manifold] = {m.tagList, static_cast<std::uint32_t>(sorted.size())};
+        sorted.push_back(now[k]);
+    };
+    size_t on = 0, fresh = 0;
+    auto nextWentOn = [&] {
+        while (on < wentOn.size() && wentOn[on] < 0) ++on;
+    };
+    for (nextWentOn(); on < wentOn.size() || fresh < keys.size(); nextWentOn()) {
+        // A new pair goes first only if it sorts before the next that went on.
+        if (fresh < keys.size() && (on == wentOn.size() || now[keys[fresh].index] < before[on])) {
+            take(keys[fresh++].index);
+        } else {
+            take(static_cast<size_t>(wentOn[on++]));
+        }
     }
     now.swap(sorted);
 

@@ -48,6 +48,20 @@ void CrowdDispatcher::dispatchAllCollisionPairs(btOverlappingPairCache* pairCach
     pairs_ = nullptr;
 }
 
+btPersistentManifold* CrowdDispatcher::getNewManifold(const btCollisionObject* body0, const btCollisionObject* body1) {
+    btPersistentManifold* m = btCollisionDispatcher::getNewManifold(body0, body1);
+    tags_.push_back(Tag{});  // Bullet put it last
+    return m;
+}
+
+void CrowdDispatcher::releaseManifold(btPersistentManifold* manifold) {
+    // Bullet moves its last manifold into the released one's place.
+    const int at = manifold->m_index1a;
+    btCollisionDispatcher::releaseManifold(manifold);
+    tags_[static_cast<size_t>(at)] = tags_.back();
+    tags_.pop_back();
+}
+
 void CrowdDispatcher::FetchAhead(const btBroadphasePair* at, int i, int count) {
     if (i + kFar < count) {
         const btBroadphasePair& far = at[i + kFar];

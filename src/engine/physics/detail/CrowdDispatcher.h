@@ -1,11 +1,19 @@
 #pragma once
 // Bullet's collision dispatcher, walking the touching-box pairs as Bullet does but asking
-// for each pair's memory a few pairs ahead. A crowd's pairs, bodies, shapes, contact
+// for each pair's memory a few pairs ahead, and keeping a tag beside each manifold. A crowd's pairs, bodies, shapes, contact
 // algorithms and manifolds lie all over memory, and once the crowd outgrows the cache
 // every pair waits on five or six of them in turn; fetched ahead, they arrive together.
 // Only the order of fetching changes: every pair is worked out by Bullet's own near
 // callback, in Bullet's order, so the contacts found are the same.
+//
+// The tags are the contact bookkeeping's: each says where the manifold's pair stood in the
+// list of touching pairs the last time that list was made, so that a pair that goes on
+// touching is found again without a search. They follow the manifolds as Bullet adds them
+// to the end of its list and fills a released one's place with the last.
 #include <btBulletCollisionCommon.h>
+
+#include <cstdint>
+#include <vector>
 
 namespace engine {
 
@@ -15,6 +23,18 @@ public:
 
     void dispatchAllCollisionPairs(btOverlappingPairCache* pairCache, const btDispatcherInfo& info,
                                    btDispatcher* dispatcher) override;
+    btPersistentManifold* getNewManifold(const btCollisionObject* body0, const btCollisionObject* body1) override;
+    void releaseManifold(btPersistentManifold* manifold) override;
+
+    // Which list of touching pairs a tag speaks of (0: none yet), and the pair's place in it.
+    struct Tag {
+        std::uint32_t list = 0;
+        std::uint32_t index = 0;
+    };
+    // One per manifold, in the order of getInternalManifoldPointer().
+    Tag* tags() { return tags_.data(); }
+    // Forgets every tag (the list counter came round).
+    void ClearTags() { tags_.assign(tags_.size(), Tag{}); }
 
 private:
     static void NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, const btDispatcherInfo& info);
@@ -23,6 +43,7 @@ private:
 
     const btBroadphasePairArray* pairs_ = nullptr;  // the pairs being walked, while they are
     btManifoldArray manifolds_;                     // scratch, reused from pair to pair
+    std::vector<Tag> tags_;
 };
 
 }  // namespace engine

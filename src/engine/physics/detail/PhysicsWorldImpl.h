@@ -6,6 +6,7 @@
 #include <BulletCollision/NarrowPhaseCollision/btGjkEpaPenetrationDepthSolver.h>
 
 #include <array>
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -14,7 +15,6 @@
 #include "engine/physics/detail/CrowdDispatcher.h"
 #include "engine/physics/detail/CrowdSolver.h"
 #include "engine/physics/detail/CrowdDynamicsWorld.h"
-#include "engine/physics/detail/PairTable.h"
 
 namespace engine {
 
@@ -171,8 +171,15 @@ struct PhysicsWorld::Impl {
     };
     std::vector<PairKey> pairKeys;       // reused from step to step
     std::vector<TouchPair> sortedPairs;
-    PairTable pairTable;
-    std::vector<unsigned char> pairTaken;
+    // For each pair gathered, its manifold and its place in the last list (-1: not known).
+    struct PairSource {
+        unsigned manifold;
+        int was;
+    };
+    std::vector<PairSource> pairSources;
+    std::vector<int> pairWentOn;
+    std::vector<int> touchingMoved;  // where the pairs kept moved to when some were dropped
+    std::uint32_t tagList = 0;       // the list the manifolds' tags speak of (0: none)
     struct Event {
         const TouchPair* pair;
         unsigned char type;
