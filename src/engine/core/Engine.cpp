@@ -245,9 +245,14 @@ void Engine::RunBehaviourPass(void (Behaviour::*hook)()) {
 void Engine::AdvanceAnimators(float dt) {
     // Only a frame that is drawn needs the parts posed.
     const bool drawn = platform_ && !platform_->headless();
-    for (Animator* a : FindObjectsOfType<Animator>()) {
-        a->AdvanceClock(dt);
-        if (drawn) a->Pose();
+    // A crowd's animators lie all over memory: each is asked for a few ahead of its turn.
+    constexpr size_t kFieldsAhead = 8, kSelectionAhead = 3;
+    const std::vector<Animator*> animators = FindObjectsOfType<Animator>();
+    for (size_t i = 0; i < animators.size(); ++i) {
+        if (i + kFieldsAhead < animators.size()) animators[i + kFieldsAhead]->FetchFields();
+        if (i + kSelectionAhead < animators.size()) animators[i + kSelectionAhead]->FetchSelection();
+        animators[i]->AdvanceClock(dt);
+        if (drawn) animators[i]->Pose();
     }
 }
 

@@ -69,6 +69,15 @@ public:
     }
     // Moves the clock on, picks the clip and moves the blend on; the parts stay.
     void AdvanceClock(float dt);
+    // Ask for what AdvanceClock reads, ahead of it, for a walk over many animators: the
+    // animator's own fields first, then (once they have arrived) the clip slot it picked.
+    void FetchFields() const {
+        __builtin_prefetch(&clock_);
+        __builtin_prefetch(&fade_);
+    }
+    void FetchSelection() const {
+        if (selected_) __builtin_prefetch(selected_);
+    }
     // Sets every part the clips move to the pose at the clock.
     void Pose();
 
@@ -92,19 +101,20 @@ private:
     void Bind(const std::string& path);
     static int TrackOf(const AnimationClip* clip, const std::string& path);  // -1: none
 
-    std::map<std::string, bool> bools_;
-    std::map<std::string, int> ints_;
+    // What every AdvanceClock reads comes first, together.
     float clock_ = 0;
-
-    std::vector<State> states_;
-    AnimationClipPtr defaultClip_;
-    AnimationClipPtr current_, previous_;
-    float currentStart_ = 0, previousStart_ = 0, fadeStart_ = -1e9f;
-    float fade_ = 1;  // share of the current clip in the pose, as of the last AdvanceClock
-    std::vector<Binding> bindings_;
     // The clip the parameters pick, worked out again only after they or the states change.
     const AnimationClipPtr* selected_ = nullptr;
     bool selectionStale_ = true;
+    AnimationClipPtr current_, previous_;
+    float currentStart_ = 0, previousStart_ = 0, fadeStart_ = -1e9f;
+    float fade_ = 1;  // share of the current clip in the pose, as of the last AdvanceClock
+    std::vector<State> states_;
+    AnimationClipPtr defaultClip_;
+
+    std::map<std::string, bool> bools_;
+    std::map<std::string, int> ints_;
+    std::vector<Binding> bindings_;
 };
 
 }  // namespace engine
