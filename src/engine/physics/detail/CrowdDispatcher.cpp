@@ -44,6 +44,7 @@ CrowdDispatcher::CrowdDispatcher(btCollisionConfiguration* config) : btCollision
 void CrowdDispatcher::dispatchAllCollisionPairs(btOverlappingPairCache* pairCache, const btDispatcherInfo& info,
                                                 btDispatcher* dispatcher) {
     pairs_ = &pairCache->getOverlappingPairArray();
+    for (Ahead& slot : ahead_) slot = Ahead{};  // the last walk's manifolds may be gone
     btCollisionDispatcher::dispatchAllCollisionPairs(pairCache, info, dispatcher);
     pairs_ = nullptr;
 }
@@ -77,6 +78,8 @@ void CrowdDispatcher::FetchAhead(const btBroadphasePair* at, int i, int count) {
         const btBroadphasePair& middle = at[i + kMiddle];
         FetchBody(Body(middle.m_pProxy0));
         FetchBody(Body(middle.m_pProxy1));
+        Ahead& slot = ahead_[(i + kMiddle) % kAheadSlots];
+        slot = {i + kMiddle, nullptr};
         if (middle.m_algorithm) {
             manifolds_.resize(0);
             middle.m_algorithm->getAllContactManifolds(manifolds_);
@@ -85,18 +88,16 @@ void CrowdDispatcher::FetchAhead(const btBroadphasePair* at, int i, int count) {
                 Fetch(reinterpret_cast<const char*>(m + 1) - 64);  // bodies, point count, thresholds
                 FetchPoint(m->getContactPoint(0));
             }
+            if (manifolds_.size() > 0) slot.manifold = manifolds_[0];
         }
     }
     if (i + kNear < count) {
         const btBroadphasePair& near = at[i + kNear];
         Fetch(Body(near.m_pProxy0)->getCollisionShape());
         Fetch(Body(near.m_pProxy1)->getCollisionShape());
-        if (near.m_algorithm) {
-            manifolds_.resize(0);
-            near.m_algorithm->getAllContactManifolds(manifolds_);
-            for (int k = 0; k < manifolds_.size(); ++k)
-                for (int p = 1; p < manifolds_[k]->getNumContacts(); ++p) FetchPoint(manifolds_[k]->getContactPoint(p));
-        }
+        // The manifold the middle round found for this pair, if it was this pair's.
+        if (const Ahead& slot = ahead_[(i + kNear) % kAheadSlots]; slot.pair == i + kNear && slot.manifold)
+            for (int p = 1; p < slot.manifold->getNumContacts(); ++p) FetchPoint(slot.manifold->getContactPoint(p));
     }
 }
 

@@ -43,6 +43,13 @@ private:
 
     const btBroadphasePairArray* pairs_ = nullptr;  // the pairs being walked, while they are
     btManifoldArray manifolds_;                     // scratch, reused from pair to pair
+    // The first manifold of each pair the middle round reached, for the near round.
+    struct Ahead {
+        int pair = -1;
+        const btPersistentManifold* manifold = nullptr;
+    };
+    static constexpr int kAheadSlots = 8;
+    Ahead ahead_[kAheadSlots];
     std::vector<Tag> tags_;
 };
 
