@@ -695,11 +695,9 @@ void PhysicsWorld::DispatchEvents() {
     for (size_t k = 0; k < count; ++k) {
         if (k + kFarAhead < count) {
             const TouchPair& far = *contacts[k + kFarAhead].pair;
-            for (const PhysicsBody* e : far.body) {
+            for (const PhysicsBody* e : far.body) {  // the record's two lines of contact fields
                 __builtin_prefetch(&e->objectId);
-                __builtin_prefetch(&e->gone);
-                __builtin_prefetch(&e->behaviours);
-                __builtin_prefetch(&e->componentsSeen);
+                __builtin_prefetch(reinterpret_cast<const char*>(&e->objectId) + 64);
             }
         }
         if (k + kMiddleAhead < count) {

@@ -26,19 +26,34 @@ class Rigidbody;
 // One collider in the simulation. Static colliders, kinematic and dynamic bodies are all
 // btRigidBody (mass 0 for the first two), so one path serves every kind. The Bullet body
 // lives inside the record, at its start: the record of a collision object is found from
-// its address alone, and the fields contact handling reads sit right behind it.
+// its address alone, and the fields contact handling reads follow close behind it.
 struct alignas(64) PhysicsBody {
     enum class Kind : unsigned char { Static, Kinematic, Dynamic };
 
     alignas(16) unsigned char bodyStorage[sizeof(btRigidBody)];  // the Bullet body while built
+    btRigidBody* body = nullptr;                                  // in bodyStorage while the body is built
+    btCollisionShape* shape = nullptr;
+    unsigned long long syncedVersion = 0;  // the transform version last pushed or read back
 
-    // Read for every touching pair each step, so kept together.
-    unsigned long long objectId = 0;
+    // The object's behaviours in component order, for delivering contacts without a cast
+    // per component; components are only ever added, so a changed count means a refresh.
+    // Each with the contact callbacks its class has of its own (a bit per event kind).
+    struct Receiver {
+        Behaviour* behaviour;
+        unsigned char handles;
+    };
+
+    // What gathering and handing out the contacts reads, for every touching pair every
+    // step: together in two cache lines of their own, right behind the body.
+    alignas(64) unsigned long long objectId = 0;
     // New for every entry into the simulation, so an object that leaves and comes back
     // starts its contacts afresh; never reused, which also keys the touching pairs.
     unsigned long long serial = 0;
     GameObject* object = nullptr;
     Collider* collider = nullptr;
+    Rigidbody* rigidbody = nullptr;  // nullptr for a static collider
+    std::vector<Receiver> behaviours;
+    size_t componentsSeen = 0;
     // A dynamic body's linear velocity as Bullet holds it: read back after every step and
     // written with every change the engine makes, so contact handling and velocity reads
     // need not reach into the Bullet body.
@@ -53,23 +68,10 @@ struct alignas(64) PhysicsBody {
     bool woken = false;  // a static collider awake for this step (see Impl::wokenStatics)
     bool turns = true;   // a dynamic body free to turn; a frozen one keeps the pose's rotation
 
-    Rigidbody* rigidbody = nullptr;     // nullptr for a static collider
-    btRigidBody* body = nullptr;        // in bodyStorage while the body is built
-    btCollisionShape* shape = nullptr;
     // The collider's centre (scaled), in the object's frame: the Bullet body sits there, so
     // an off-centre shape needs no compound and the body turns about its own middle.
     btVector3 offset{0, 0, 0};
-    unsigned long long syncedVersion = 0;  // the transform version last pushed or read back
     size_t index = 0;  // position in Impl::bodies
-    // The object's behaviours in component order, for delivering contacts without a cast
-    // per component; components are only ever added, so a changed count means a refresh.
-    // Each with the contact callbacks its class has of its own (a bit per event kind).
-    struct Receiver {
-        Behaviour* behaviour;
-        unsigned char handles;
-    };
-    std::vector<Receiver> behaviours;
-    size_t componentsSeen = 0;
 
     // The record of a body of this world.
     static PhysicsBody* Of(const btCollisionObject* o) {
