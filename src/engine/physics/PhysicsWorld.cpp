@@ -452,6 +452,7 @@ void PhysicsWorld::PushTransforms() {
     Impl& m = *impl_;
     for (size_t i = 0; i < m.bodies.size(); ++i) {
         PrefetchTransforms(m.bodies, i);
+        if (i + 8 < m.bodies.size()) __builtin_prefetch(&m.bodies[i + 8]->collider->registeredScale_);  // for the scale check
         PhysicsBody* e = m.bodies[i];
         Transform* t = e->object->transform();
         const unsigned long long v = t->worldVersion();
