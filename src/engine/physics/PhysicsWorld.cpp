@@ -691,7 +691,7 @@ void PhysicsWorld::DispatchEvents() {
     // pairs a few events on; then their objects, receiver lists and rigidbodies; then, for
     // nearer pairs, each receiver where its own fields begin (behind Behaviour's) and the
     // component lists.
-    constexpr size_t kFarAhead = 9, kMiddleAhead = 5, kNearAhead = 2;
+    constexpr size_t kFarAhead = 16, kMiddleAhead = 10, kNearAhead = 5;
     const size_t count = contacts.size();
     for (size_t k = 0; k < count; ++k) {
         if (k + kFarAhead < count) {
