@@ -34,15 +34,6 @@ public:
     float _idelTime = 0;     // game time of the set-up or of the last touch with a unit
     Vector3 _targetPosition{0, 0, 0};  // the point the unit runs to; zero: no target
     float mPower = 0;                  // push power; positive for the player, negative for the opponent
-    Animator* _animator = nullptr;     // (a pusher's touch sets a teammate's action state)
-
-private:
-    // Roster and animation bookkeeping that a change of action state reads.
-    bool listed_ = false;
-    EnumAction indexedState_ = EnumAction::Idle;
-    int writtenAction_ = -1;  // the "ActionState" this unit last wrote
-
-public:
     MeshRenderer* _renderer = nullptr;           // body renderer that shows the skin (template)
     std::vector<MeshRenderer*> _limbRenderers;   // arms and feet, in the skin's colour too (template)
     const Prefab* effectDestoryPrefab = nullptr;  // destroy-effect template (template)
@@ -56,6 +47,7 @@ public:
     std::vector<Enemy*>* _enemyList = nullptr;  // the opposing side's roster list
     bool isBig = false;
 
+    Animator* _animator = nullptr;
     // Power magnitude of the template; a unit set up for play pushes with this times its
     // side's power (PlayerManager::mPower), doubled when big.
     float powerMagnitude = 1;
@@ -117,10 +109,13 @@ private:
 
     // Roster bookkeeping: the values the indexes hold for this unit.
     unsigned long long rosterSeq_ = 0;
+    bool listed_ = false;
     bool listedIsMy_ = false;
     bool indexedCamp_ = false;
+    EnumAction indexedState_ = EnumAction::Idle;
     float indexedPower_ = 0;
     bool removed_ = false;  // released by DestroyPut since the last set-up
+    int writtenAction_ = -1;  // the "ActionState" this unit last wrote
 };
 
 }  // namespace game
