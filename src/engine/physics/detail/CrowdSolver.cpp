@@ -11,8 +11,8 @@ constexpr int kBodiesAhead = 4;
 
 void Fetch(const void* p, int offset = 0) { __builtin_prefetch(static_cast<const char*>(p) + offset); }
 
-// A body as the solver reads it: the collision object's line with its island and
-// solver index, then the rigid body's mass, inertia, velocities and factors.
+// A body as the solver reads it: the rigid body's own part, with its mass, inertia,
+// velocities and factors (the collision pass has just read the collision object's lines).
 void FetchBody(const btCollisionObject* o) {
     const int from = static_cast<int>(sizeof(btCollisionObject)) & ~63;
     for (int at = from; at < static_cast<int>(sizeof(btRigidBody)); at += 64) Fetch(o, at);
