@@ -22,18 +22,32 @@ class Enemy final : public Behaviour {
 public:
     enum class EnumAction { Idle, Run, Push, Win };
 
-    // What a contact reads, of this unit and of the one it touches, first: a crowd hands
-    // out thousands of contacts a step, and these then share the line the engine fetches
-    // ahead (the first of a behaviour's own fields).
+    // What the fixed step and a contact read, of this unit and of the one it touches,
+    // first: a crowd steps thousands of units and hands out thousands of contacts a step,
+    // and these then share the line the engine fetches ahead (the first of a behaviour's
+    // own fields).
     bool isMy = true;
+    bool isSideUP = false;    // above the wall: z greater than the wall's z
+    bool isMyCamp = false;    // standing in its own side's half
+    bool isInGameUI = true;   // display-only (menu lobby, shop preview): takes no part in the match
     EnumAction mActionState = EnumAction::Idle;
-    float moveSpeed = 3;               // running and pushing speed, from the roster's speedMax
+    float moveSpeed = 3;      // running and pushing speed, from the roster's speedMax
+    float _idelTime = 0;      // game time of the set-up or of the last touch with a unit
     Rigidbody* _rigidbody = nullptr;
-    bool isSideUP = false;   // above the wall: z greater than the wall's z
-    bool isMyCamp = false;   // standing in its own side's half
-    float _idelTime = 0;     // game time of the set-up or of the last touch with a unit
     Vector3 _targetPosition{0, 0, 0};  // the point the unit runs to; zero: no target
     float mPower = 0;                  // push power; positive for the player, negative for the opponent
+    std::vector<Enemy*>* _enemyList = nullptr;  // the opposing side's roster list
+    int _HelpID = 0;          // tutorial stage of a unit released during the tutorial, else 0
+
+private:
+    // Roster and animation bookkeeping that the fixed step and a change of action state read.
+    bool listed_ = false;
+    bool indexedCamp_ = false;
+    EnumAction indexedState_ = EnumAction::Idle;
+    int writtenAction_ = -1;  // the "ActionState" this unit last wrote
+
+public:
+    Animator* _animator = nullptr;
     MeshRenderer* _renderer = nullptr;           // body renderer that shows the skin (template)
     std::vector<MeshRenderer*> _limbRenderers;   // arms and feet, in the skin's colour too (template)
     const Prefab* effectDestoryPrefab = nullptr;  // destroy-effect template (template)
@@ -42,12 +56,8 @@ public:
     Ref<GameObject> effectDestory;               // this unit's own destroy effect, made once
     int mAround = 0;         // crowd count, read by the computer players
     GameObject* _addObj = nullptr;  // the skin's extra part currently attached
-    bool isInGameUI = true;  // display-only (menu lobby, shop preview): takes no part in the match
-    int _HelpID = 0;         // tutorial stage of a unit released during the tutorial, else 0
-    std::vector<Enemy*>* _enemyList = nullptr;  // the opposing side's roster list
     bool isBig = false;
 
-    Animator* _animator = nullptr;
     // Power magnitude of the template; a unit set up for play pushes with this times its
     // side's power (PlayerManager::mPower), doubled when big.
     float powerMagnitude = 1;
@@ -109,13 +119,9 @@ private:
 
     // Roster bookkeeping: the values the indexes hold for this unit.
     unsigned long long rosterSeq_ = 0;
-    bool listed_ = false;
     bool listedIsMy_ = false;
-    bool indexedCamp_ = false;
-    EnumAction indexedState_ = EnumAction::Idle;
     float indexedPower_ = 0;
     bool removed_ = false;  // released by DestroyPut since the last set-up
-    int writtenAction_ = -1;  // the "ActionState" this unit last wrote
 };
 
 }  // namespace game
