@@ -601,7 +601,13 @@ void PhysicsWorld::DispatchEvents() {
     wentOn.assign(before.size(), -1);
     std::vector<Impl::PairKey>& keys = m.pairKeys;
     keys.clear();
+    // A pair's tag points anywhere into the last step's list: the pair that the tag a few
+    // places on points to is asked for early.
+    constexpr size_t kBeforeAhead = 8;
     for (size_t k = 0; k < now.size(); ++k) {
+        if (k + kBeforeAhead < now.size())
+            if (const int ahead = sources[k + kBeforeAhead].was; ahead >= 0 && static_cast<size_t>(ahead) < before.size())
+                __builtin_prefetch(&before[static_cast<size_t>(ahead)]);
         const TouchPair& p = now[k];
         int j = sources[k].was;
         if (j >= 0 && !before[static_cast<size_t>(j)].SameAs(p)) j = -1;  // a tag is trusted only for its own pair
