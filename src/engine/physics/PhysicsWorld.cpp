@@ -691,12 +691,12 @@ void PhysicsWorld::DispatchEvents() {
     // Callbacks may deactivate, destroy or create objects; Deliver checks both sides
     // before every single call.
     for (const Event& ev : triggers) Deliver(ev);
-    // A contact handler reads its own behaviour and body and, of the other side, the object
-    // and its components. None of that is near the last pair's, so it is asked for early,
-    // in three rounds, each reaching what the one before brought in: the records of the
-    // pairs a few events on; then their objects, receiver lists and rigidbodies; then, for
-    // nearer pairs, each receiver where its own fields begin (behind Behaviour's) and the
-    // component lists.
+    // A contact handler reads its own behaviour and body and, of the other side, the object,
+    // its tag and its components. None of that is near the last pair's, so it is asked for
+    // early, in three rounds, each reaching what the one before brought in: the records of
+    // the pairs a few events on; then their objects' tags and component lists, their
+    // receiver lists and rigidbodies; then, for nearer pairs, each receiver's first line and
+    // the two where its own fields begin (behind Behaviour's), and the components.
     constexpr size_t kFarAhead = 16, kMiddleAhead = 10, kNearAhead = 5;
     const size_t count = contacts.size();
     for (size_t k = 0; k < count; ++k) {
@@ -710,7 +710,9 @@ void PhysicsWorld::DispatchEvents() {
         if (k + kMiddleAhead < count) {
             const TouchPair& middle = *contacts[k + kMiddleAhead].pair;
             for (const PhysicsBody* e : middle.body) {
-                __builtin_prefetch(e->object);
+                const char* tag = reinterpret_cast<const char*>(&e->object->tag());  // its tag, with the letters of a short one
+                __builtin_prefetch(tag);
+                __builtin_prefetch(tag + 23);
                 __builtin_prefetch(&e->object->components());
                 if (!e->behaviours.empty()) __builtin_prefetch(e->behaviours.data());
                 if (e->rigidbody) __builtin_prefetch(&e->rigidbody->body_);
@@ -722,6 +724,7 @@ void PhysicsWorld::DispatchEvents() {
                 for (const PhysicsBody::Receiver& r : e->behaviours) {
                     __builtin_prefetch(r.behaviour);
                     __builtin_prefetch(reinterpret_cast<const char*>(r.behaviour) + sizeof(Behaviour));
+                    __builtin_prefetch(reinterpret_cast<const char*>(r.behaviour) + sizeof(Behaviour) + 63);
                 }
                 const auto& components = e->object->components();
                 if (!components.empty()) {
