@@ -10,6 +10,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/core/GameObject.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/detail/PhysicsWorldImpl.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
@@ -134,6 +135,32 @@ TEST_F(PhysicsTest, ContactBeginContinueEndReachBothObjectsInOrder) {
     Frame();
     EXPECT_EQ(boxLog->contacts, (std::vector<std::string>{"enter Floor"}));
     EXPECT_EQ(floorLog->contacts, (std::vector<std::string>{"enter Box"}));
+}
+
+// Bullet keeps a manifold's points out to its contact breaking threshold, which grows
+// with the bodies: under a large ball it lies beyond the distance at which two colliders
+// count as touching. A ball hovering between the two has a point but no contact; lowered
+// within the touch margin, it begins one.
+TEST_F(PhysicsTest, ALargeBallHoveringJustAboveTheFloorDoesNotTouchIt) {
+    MakeFloor();
+    GameObject* ball = GameObject::Create("Ball");
+    ball->transform()->SetPosition({0, 2.035f, 0});
+    ball->AddComponent<SphereCollider>()->SetRadius(2);
+    ball->AddComponent<Rigidbody>()->SetUseGravity(false);
+    auto* log = ball->AddComponent<ContactLog>();
+    RunFor(0.5f);
+    EXPECT_TRUE(log->contacts.empty());
+    EXPECT_EQ(Engine::Get().physics().touchingPairCount(), 0);
+    // The ball's manifold does hold the point 3.5 cm below it.
+    btCollisionDispatcher& dispatcher = Engine::Get().physics().impl().dispatcher;
+    ASSERT_EQ(dispatcher.getNumManifolds(), 1);
+    const btPersistentManifold* m = dispatcher.getInternalManifoldPointer()[0];
+    ASSERT_EQ(m->getNumContacts(), 1);
+    EXPECT_NEAR(m->getContactPoint(0).getDistance(), 0.035f, 1e-3f);
+
+    ball->transform()->SetPosition({0, 2.01f, 0});
+    Frames(2);
+    EXPECT_EQ(Collapsed(log->contacts), (std::vector<std::string>{"enter Floor", "stay Floor"}));
 }
 
 // What every object of a crowd hears, step by step, by the names of both sides.
