@@ -606,7 +606,7 @@ void PhysicsWorld::DispatchEvents() {
     constexpr size_t kBeforeAhead = 8;
     for (size_t k = 0; k < now.size(); ++k) {
         if (k + kBeforeAhead < now.size())
-            if (const int ahead = sources[k + kBeforeAhead].was; ahead >= 0 && static_cast<size_t>(ahead) < before.size())
+            if (const int ahead = sources[k + kBeforeAhead].was; ahead >= 0)
                 __builtin_prefetch(&before[static_cast<size_t>(ahead)]);
         const TouchPair& p = now[k];
         int j = sources[k].was;

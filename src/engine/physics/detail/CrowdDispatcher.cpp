@@ -1,5 +1,7 @@
 #include "engine/physics/detail/CrowdDispatcher.h"
 
+#include "engine/physics/detail/Prefetch.h"
+
 namespace engine {
 
 namespace {
@@ -10,8 +12,6 @@ namespace {
 constexpr int kFar = 12;
 constexpr int kMiddle = 6;
 constexpr int kNear = 3;
-
-void Fetch(const void* p, int offset = 0) { __builtin_prefetch(static_cast<const char*>(p) + offset); }
 
 const btCollisionObject* Body(const btBroadphaseProxy* proxy) {
     return static_cast<const btCollisionObject*>(proxy->m_clientObject);
@@ -28,11 +28,6 @@ void FetchBody(const btCollisionObject* o) {
     Fetch(&o->getWorldTransform());
     Fetch(&o->getWorldTransform(), 48);
     Fetch(&(o->*BodyLayout::kShape));
-}
-
-// A contact point spans four lines; refreshing and matching it reads most of them.
-void FetchPoint(const btManifoldPoint& p) {
-    for (int at = 0; at < static_cast<int>(sizeof(btManifoldPoint)); at += 64) Fetch(&p, at);
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "engine/physics/detail/CrowdSolver.h"
 
+#include "engine/physics/detail/Prefetch.h"
+
 namespace engine {
 
 namespace {
@@ -9,18 +11,11 @@ namespace {
 constexpr int kManifoldAhead = 8;
 constexpr int kBodiesAhead = 4;
 
-void Fetch(const void* p, int offset = 0) { __builtin_prefetch(static_cast<const char*>(p) + offset); }
-
 // A body as the solver reads it: the rigid body's own part, with its mass, inertia,
 // velocities and factors (the collision pass has just read the collision object's lines).
 void FetchBody(const btCollisionObject* o) {
     const int from = static_cast<int>(sizeof(btCollisionObject)) & ~63;
     for (int at = from; at < static_cast<int>(sizeof(btRigidBody)); at += 64) Fetch(o, at);
-}
-
-// A contact point spans four lines, and converting it reads nearly all of it.
-void FetchPoint(const btManifoldPoint& p) {
-    for (int at = 0; at < static_cast<int>(sizeof(btManifoldPoint)); at += 64) Fetch(&p, at);
 }
 
 }  // namespace
