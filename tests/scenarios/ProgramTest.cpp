@@ -172,6 +172,54 @@ TEST_F(ProgramTest, SeveralMatchesEndWithASummary) {
     EXPECT_NE(text.find("\"Level\":6"), std::string::npos) << text;
 }
 
+// A run cut short by --seconds reports each cycle once, with only what it changed: the
+// lines' changes add up to what the save went through, whether the cut falls on a menu
+// before any start, on the menu after a result, or in a match.
+TEST_F(ProgramTest, AutoplayCutShortReportsEachCycleOnce) {
+    const double trophies0 = 1800;
+    const int gold0 = 5000;
+    for (const char* seconds : {"4", "30", "34", "38"}) {
+        SCOPED_TRACE(seconds);
+        const auto save = dir / seconds;
+        std::filesystem::create_directories(save);
+        std::ofstream(save / "QuillmarSave")
+            << R"({"mGold":5000,"mTrophy":1800,"myPlayerName":"Player","ArrShopEnemy":[3,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0],)"
+               R"("myStarNumLv":8,"myStarPowerLv":8,"Level":3,"mPowerWave":0})";
+        const Outcome o = RunProgram(std::string("--headless --autoplay --quiet --matches 2 --seed 3 --seconds ") +
+                                     seconds + " --save-dir " + save.string());
+        ASSERT_EQ(o.code, 0) << o.out;
+        std::istringstream in(JsonLines(o.out));
+        std::string line;
+        double trophyChanges = 0;
+        int goldChanges = 0;
+        nlohmann::json summary;
+        while (std::getline(in, line)) {
+            const auto j = nlohmann::json::parse(line);
+            if (j.contains("summary")) {
+                summary = j;
+                continue;
+            }
+            trophyChanges += j["trophyChange"].get<double>();
+            goldChanges += j["goldChange"].get<int>() - j["shopSpent"].get<int>();
+            // A cycle stopped before its match began played nothing.
+            if (j["outcome"] == "unfinished" && j["seconds"].get<double>() == 0) {
+                EXPECT_EQ(j["dice"]["my"], 0) << line;
+            }
+        }
+        ASSERT_FALSE(summary.is_null()) << o.out;
+        EXPECT_DOUBLE_EQ(trophies0 + trophyChanges, summary["trophies"].get<double>()) << o.out;
+        EXPECT_EQ(gold0 + goldChanges, summary["gold"].get<int>()) << o.out;
+    }
+    // Stopped before the start-up scene read the save: nothing is said of the save.
+    WriteRecord(dir / "early", 3);
+    const Outcome early = RunProgram("--headless --autoplay --quiet --seconds 1 --save-dir " + (dir / "early").string());
+    ASSERT_EQ(early.code, 0) << early.out;
+    const auto first = nlohmann::json::parse(JsonLines(early.out).substr(0, JsonLines(early.out).find('\n')));
+    EXPECT_EQ(first["outcome"], "unfinished");
+    for (const char* field : {"trophies", "trophyChange", "gold", "goldChange", "Level"})
+        EXPECT_TRUE(first[field].is_null()) << field << ": " << early.out;
+}
+
 TEST_F(ProgramTest, BrokenTablesStopStartUpWithCodeThreeNamingThePlaceAndKeepTheSave) {
     struct Case {
         const char* table;

@@ -218,7 +218,7 @@ int AutoPilot::wallOutcome() { return CenterWall::Instance ? CenterWall::Instanc
 // What the match did; the save's side is filled in once the result has been stored.
 void AutoPilot::Record(GameManager* gm, int outcome) {
     pending_.outcome = outcome;
-    pending_.seconds = (outcome != 0 ? matchEnd_ : Time::time()) - matchStart_;
+    pending_.seconds = outcome != 0 ? matchEnd_ - matchStart_ : matchBegun() ? Time::time() - matchStart_ : 0.0f;
     pending_.diceMy = gm->statsMy.diceThrown;
     pending_.diceThen = gm->statsThen.diceThrown;
     pending_.unitsMy = gm->statsMy.unitsReleased;
@@ -234,8 +234,10 @@ std::map<std::string, int> AutoPilot::HostCallsSinceMark() {
 }
 
 void AutoPilot::Report() {
-    const ReqData& save = OnceData::Instance()->_SaveData;
+    const OnceData* data = OnceData::Instance();
+    const ReqData& save = data->_SaveData;
     Result r = pending_;
+    r.saveRead = data->isInit;
     r.trophies = save.mTrophy;
     r.gold = save.mGold;
     r.trophyChange = save.mTrophy - trophiesBefore_;
@@ -260,8 +262,8 @@ void AutoPilot::Report() {
     j["wins"] = wins;
     j["losses"] = losses;
     j["meanSeconds"] = std::round(total / std::max<size_t>(1, results_.size()) * 100.0) / 100.0;
-    j["trophies"] = save.mTrophy;
-    j["gold"] = save.mGold;
+    j["trophies"] = data->isInit ? nlohmann::ordered_json(save.mTrophy) : nullptr;
+    j["gold"] = data->isInit ? nlohmann::ordered_json(save.mGold) : nullptr;
     std::cout << j.dump() << std::endl;
 }
 
@@ -276,11 +278,13 @@ std::string AutoPilot::ToJson(const Result& r, int index) {
     j["skin"] = r.skin;
     j["shopSpent"] = r.shopSpent;
     j["opponentTrophies"] = r.opponentTrophies;
-    j["trophies"] = r.trophies;
-    j["trophyChange"] = r.trophyChange;
-    j["gold"] = r.gold;
-    j["goldChange"] = r.goldChange;
-    j["Level"] = r.level;
+    // A run stopped before the start-up scene read the save knows nothing of it.
+    auto fromSave = [&](auto value) { return r.saveRead ? nlohmann::ordered_json(value) : nullptr; };
+    j["trophies"] = fromSave(r.trophies);
+    j["trophyChange"] = fromSave(r.trophyChange);
+    j["gold"] = fromSave(r.gold);
+    j["goldChange"] = fromSave(r.goldChange);
+    j["Level"] = fromSave(r.level);
     nlohmann::ordered_json host = nlohmann::ordered_json::object();
     for (const auto& [name, n] : r.hostCalls) host[name] = n;
     j["host"] = host;
@@ -290,6 +294,15 @@ std::string AutoPilot::ToJson(const Result& r, int index) {
 void AutoPilot::ReportUnfinished() {
     if (finished_) return;
     hostEnd_ = HostActivity::Current()->callCounts();
+    if (!matchBegun()) {
+        // Stopped on a menu or in the search: this cycle has no match yet, and nothing of
+        // the last one's (already reported) carries over; the save has not changed since
+        // the last result or the start press.
+        pending_ = Result();
+        const ReqData& save = OnceData::Instance()->_SaveData;
+        trophiesBefore_ = save.mTrophy;
+        goldBefore_ = save.mGold;
+    }
     if (GameManager* gm = GameManager::Instance; gm && pending_.outcome == 0) Record(gm, 0);
     Report();
     finished_ = true;

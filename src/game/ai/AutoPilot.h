@@ -49,10 +49,15 @@ public:
         int skin = 0;       // the skin in use when the match was played
         int shopSpent = 0;  // gold spent in the shop on the menu before it
         std::map<std::string, int> hostCalls;  // host calls by name during the cycle
+        bool saveRead = true;  // false: stopped before the save was read, its fields unknown
     };
     const std::vector<Result>& results() const { return results_; }
     // Whether a match is being played (from the end of the pairing to the result).
     bool playing() const { return phase_ == Phase::Playing; }
+    // Whether this cycle's match has begun (from the end of the pairing to the reload).
+    bool matchBegun() const {
+        return phase_ == Phase::Playing || phase_ == Phase::Result || phase_ == Phase::Reloading;
+    }
 
 private:
     enum class Phase { Menu, Pairing, Playing, Result, Reloading, Reloaded };

@@ -44,6 +44,12 @@ void AutoShopper::NewMenu() {
     tapStep_ = 0;
 }
 
+int AutoShopper::spent() const {
+    // A run may stop with the shop still open, after the purchase.
+    if (phase_ == Phase::Idle || phase_ == Phase::Done) return spent_;
+    return goldBefore_ - OnceData::Instance()->_SaveData.mGold;
+}
+
 void AutoShopper::Tap(GameObject* control) {
     if (!control) return;
     const Vector2 at = RectTransform::Of(control)->ScreenRect().center();

@@ -24,8 +24,8 @@ public:
 
     // The skin the policy buys with this save and these tables; -1: none.
     static int NextPurchase();
-    // Gold spent in the shop on this menu.
-    int spent() const { return spent_; }
+    // Gold spent in the shop on this menu, so far while the visit is under way.
+    int spent() const;
 
 private:
     enum class Phase { Idle, Opening, Paging, Buying, Closing, Done };
