@@ -41,6 +41,21 @@ Registrar kBtnPurple("Quillmar/Image/btn_purple", 420, 150, [](Canvas& c) { Draw
 Registrar kBtnStart("Quillmar/Image/btn_start", 640, 200, [](Canvas& c) { DrawButton(c, Hex(0xffb81f)); });
 Registrar kBtnRound("Quillmar/Image/btn_round", 170, 170, [](Canvas& c) { DrawButton(c, kBlue, 60); });
 
+// The towers' cooldown gauge, which floats over each tower: a dark disc in a white rim,
+// and a white ring over it that the game tints in the side's colour and fills round as
+// the next die comes.
+Registrar kGaugeBack("Quillmar/Image/gauge_back", 128, 128, [](Canvas& c) {
+    const Sdf disc = Circle(64, 64, 56);
+    c.Shadow(disc, 0, 3, 6, Rgba{0, 0, 0, 0.3f});
+    c.Fill(Grow(disc, 5), Rgba{1, 1, 1, 0.95f});
+    c.Fill(disc, Rgba{0.08f, 0.1f, 0.18f, 0.6f});
+    c.BleedEdges();
+});
+Registrar kGaugeRing("Quillmar/Image/gauge_ring", 128, 128, [](Canvas& c) {
+    c.Fill(Subtract(Circle(64, 64, 50), Circle(64, 64, 30)), Rgba{1, 1, 1, 1});
+    c.BleedEdges();
+});
+
 // A ribbon banner with a title, and stars over it for the win.
 void Banner(Canvas& c, Rgba base, const std::string& title, bool stars) {
     const float w = static_cast<float>(c.width()), h = static_cast<float>(c.height());

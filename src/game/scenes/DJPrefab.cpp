@@ -19,6 +19,7 @@ namespace {
 constexpr float kPadSize = 1.0f;
 constexpr float kTriggerHeight = 0.4f;
 constexpr float kPixelsPerUnit = 100;
+constexpr float kFaceHeight = 0.015f;
 
 const Color kIconColour{1, 0.93f, 0.35f, 1};
 const Color kIconOutline{0.35f, 0.2f, 0.05f, 1};
@@ -68,13 +69,15 @@ GameObject* BuildDJ() {
 
     // The pad's face: a world-space canvas laid flat just above the grass.
     GameObject* face = GameObject::Create("Face", g);
-    face->transform()->SetLocalPosition(Vector3(0, 0.015f, 0));
     face->transform()->SetLocalRotation(Euler(90, 0, 0));
     auto* canvas = face->AddComponent<Canvas>();
     canvas->renderMode = Canvas::RenderMode::WorldSpace;
     canvas->pixelsPerUnit = kPixelsPerUnit;
     const float px = kPadSize * kPixelsPerUnit;
     RectTransform::AddAt(face, {0.5f, 0.5f}, {px, px}, {0, 0});
+    // Raised after the layout is set, which places the face at its anchored position: on
+    // the grass itself its texts would flicker in and out with the grass's depth.
+    face->transform()->SetLocalPosition(Vector3(0, kFaceHeight, 0));
 
     auto* pad = g->AddComponent<DJ>();
     pad->ImEffect = Picture("ImEffect", face, {px, px}, Color::White());

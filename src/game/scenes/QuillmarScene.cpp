@@ -33,6 +33,7 @@
 #include "game/scenes/ShopPanel.h"
 #include "game/scenes/Scenes.h"
 #include "game/scenes/SkinTable.h"
+#include "game/scenes/UiKit.h"
 #include "game/ui/Loading.h"
 #include "game/ui/UIManager.h"
 #include "game/units/EnemyManager.h"
@@ -105,18 +106,20 @@ Tower* BuildTower(bool isMy, const Vector3& at) {
 
     // The cooldown gauge floats over the tower and faces the camera.
     auto* gauge = GameObject::Create("Gauge", root);
-    gauge->transform()->SetLocalPosition(Vector3(0, 3.1f, 0));
     auto* canvas = gauge->AddComponent<Canvas>();
     canvas->renderMode = Canvas::RenderMode::WorldSpace;
     canvas->faceCamera = true;
     canvas->pixelsPerUnit = 100;
     RectTransform::AddAt(gauge, {0.5f, 0.5f}, {110, 110}, {0, 0});
+    // After the layout, which puts the canvas at its anchored position.
+    gauge->transform()->SetLocalPosition(Vector3(0, 3.1f, 0));
     auto* back = GameObject::Create("Back", gauge);
     RectTransform::AddStretch(back);
-    back->AddComponent<Image>()->color = Color(0, 0, 0, 0.35f);
+    back->AddComponent<Image>()->sprite = uikit::Pic("gauge_back");
     auto* fill = GameObject::Create("Fill", gauge);
     RectTransform::AddStretch(fill);
     auto* img = fill->AddComponent<Image>();
+    img->sprite = uikit::Pic("gauge_ring");
     img->type = Image::Type::Filled;
     img->fillMethod = Image::FillMethod::Radial360;
     img->SetFillAmount(0);

@@ -107,6 +107,8 @@ TEST_F(MatchCoreTest, TowerProducesOnlyPastTheCooldownAndNotWhilePaused) {
     LoadScene();
     StartMatch();
     Tower* t = gm->p1Trans;
+    // The gauge floats over the tower, clear of its top (3 units up), where it can be seen.
+    EXPECT_GT(t->_cdImage->transform()->position().y - t->transform()->position().y, 3.0f);
     gm->isPause = true;
     t->_cdTime = engine::Time::time();
     const float fill = t->_cdImage->fillAmount();

@@ -34,6 +34,9 @@ TEST_F(PadTest, PadsDrawnPastAnEdgeArePulledOntoTheField) {
     EXPECT_EQ(pad->transform()->localScale(), Vector3(0));
     Step(15);
     EXPECT_EQ(pad->transform()->localScale(), Vector3(1));
+    // Its face lies just above the grass: level with it, its texts would flicker in and out
+    // of sight with the grass's depth.
+    EXPECT_GT(pad->ImageBig->transform()->position().y, 0.01f);
     EXPECT_TRUE(pad->ImageBig->activeSelf());
     EXPECT_FALSE(pad->Imagex2->activeSelf());
 }
