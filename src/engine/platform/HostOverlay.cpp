@@ -18,6 +18,7 @@ namespace {
 
 // Above every canvas of the game's.
 constexpr int kOverlayOrder = 1000;
+constexpr float kNoteHeight = 68;
 
 const Color kInk{0.13f, 0.15f, 0.2f, 1};
 const Color kMuted{0.42f, 0.45f, 0.52f, 1};
@@ -122,11 +123,14 @@ void HostOverlay::Build() {
     skip->onClick.AddListener([this] { SkipVideo(); });
     video_->SetActive(false);
 
-    // Note: a small pill near the top.
-    Image* pill = Box(root, "Note", {0.5f, 1}, {0.5f, 1}, {600, 84}, {0, -190}, Color(0.1f, 0.11f, 0.15f, 0.88f));
+    // Note: a small pill right on top of the banner strip's place, where a phone shows its
+    // toasts: it leaves the scores and plates along the top in view, and the captions of
+    // the buttons along the bottom.
+    Image* pill = Box(root, "Note", {0.5f, 0}, {0.5f, 0}, {600, kNoteHeight}, {0, 150 + kNoteHeight / 2 + 4},
+                      Color(0.1f, 0.11f, 0.15f, 0.88f));
     pill->raycastTarget = false;
     note_ = pill->gameObject();
-    noteText_ = Label(note_, "Text", {0.5f, 0.5f}, {1000, 84}, {0, 0}, "", 36, Color::White());
+    noteText_ = Label(note_, "Text", {0.5f, 0.5f}, {1000, kNoteHeight}, {0, 0}, "", 34, Color::White());
     noteText_->wrap = false;
     note_->SetActive(false);
 }
@@ -160,7 +164,7 @@ void HostOverlay::ShowNote(const std::string& text) {
     noteText_->text = text;
     // The pill hugs its text.
     const Vector2 size = noteText_->PreferredSize();
-    RectTransform::Of(note_)->SetSizeDelta({std::min(1000.0f, size.x + 64), 84});
+    RectTransform::Of(note_)->SetSizeDelta({std::min(1000.0f, size.x + 64), kNoteHeight});
     noteLeft_ = kNoteTime;
     note_->SetActive(true);
 }
