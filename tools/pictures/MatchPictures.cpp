@@ -41,14 +41,16 @@ Registrar kBtnPurple("Quillmar/Image/btn_purple", 420, 150, [](Canvas& c) { Draw
 Registrar kBtnStart("Quillmar/Image/btn_start", 640, 200, [](Canvas& c) { DrawButton(c, Hex(0xffb81f)); });
 Registrar kBtnRound("Quillmar/Image/btn_round", 170, 170, [](Canvas& c) { DrawButton(c, kBlue, 60); });
 
-// The towers' cooldown gauge, which floats over each tower: a dark disc in a white rim,
-// and a white ring over it that the game tints in the side's colour and fills round as
-// the next die comes.
+// The towers' cooldown gauge, which floats over each tower: a dark disc in a white rim
+// with a faint track, and a white ring over it that the game tints in the side's colour
+// and fills round as the next die comes.
 Registrar kGaugeBack("Quillmar/Image/gauge_back", 128, 128, [](Canvas& c) {
     const Sdf disc = Circle(64, 64, 56);
     c.Shadow(disc, 0, 3, 6, Rgba{0, 0, 0, 0.3f});
     c.Fill(Grow(disc, 5), Rgba{1, 1, 1, 0.95f});
     c.Fill(disc, Rgba{0.08f, 0.1f, 0.18f, 0.6f});
+    // The ring's track, so that an empty gauge still reads as one.
+    c.Fill(Subtract(Circle(64, 64, 50), Circle(64, 64, 30)), Rgba{1, 1, 1, 0.22f});
     c.BleedEdges();
 });
 Registrar kGaugeRing("Quillmar/Image/gauge_ring", 128, 128, [](Canvas& c) {
