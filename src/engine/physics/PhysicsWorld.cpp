@@ -210,7 +210,7 @@ void PhysicsWorld::Impl::FreeRecord(PhysicsBody* e) {
 
 void PhysicsWorld::Impl::CreateBody(PhysicsBody* e) {
     Collider* c = e->collider;
-    Transform* t = e->object->transform();
+    Transform* t = e->transform;
     Rigidbody* rb = e->rigidbody;
     using Kind = PhysicsBody::Kind;
     e->kind = !rb ? Kind::Static : rb->isKinematic() ? Kind::Kinematic : Kind::Dynamic;
@@ -334,7 +334,7 @@ void PhysicsWorld::Impl::SleepWokenStatics() {
 }
 
 btTransform PhysicsWorld::Impl::BodyPose(const PhysicsBody* e) {
-    const Transform* t = e->object->transform();
+    const Transform* t = e->transform;
     btTransform pose = ToBt(t->position(), t->rotation());
     pose.setOrigin(pose * e->offset);
     return pose;
@@ -343,7 +343,7 @@ btTransform PhysicsWorld::Impl::BodyPose(const PhysicsBody* e) {
 void PhysicsWorld::Impl::ReadBack(PhysicsBody* e) {
     const btTransform& tr = e->body->getWorldTransform();
     e->velocity = e->body->getLinearVelocity();
-    Transform* t = e->object->transform();
+    Transform* t = e->transform;
     if (e->turns) {
         t->SetPoseFromPhysics(FromBt(tr * -e->offset), glm::normalize(FromBt(tr.getRotation())));
     } else {
@@ -385,6 +385,7 @@ void PhysicsWorld::Add(Collider* c) {
     PhysicsBody* e = m.NewRecord();
     e->collider = c;
     e->object = g;
+    e->transform = g->transform();
     e->rigidbody = rb;
     e->objectId = g->id();
     e->serial = ++m.nextSerial;
@@ -437,12 +438,13 @@ void PhysicsWorld::Rebuild(Collider* c) {
     impl_->RebuildBody(e);
 }
 
-// The objects and transforms of the bodies lie apart in memory: the object of the body
-// eight on, then the transform of the one four on, are asked for early.
+// The transforms of the bodies lie apart from them in memory: the record's line that
+// points to it, of the body eight on, then the transform of the one four on, are asked
+// for early.
 static void PrefetchTransforms(const std::vector<PhysicsBody*>& bodies, size_t i) {
-    if (i + 8 < bodies.size()) __builtin_prefetch(bodies[i + 8]->object);
+    if (i + 8 < bodies.size()) __builtin_prefetch(&bodies[i + 8]->transform);
     if (i + 4 < bodies.size()) {
-        const char* t = reinterpret_cast<const char*>(bodies[i + 4]->object->transform());
+        const char* t = reinterpret_cast<const char*>(bodies[i + 4]->transform);
         __builtin_prefetch(t);
         __builtin_prefetch(t + 64);
     }
@@ -454,7 +456,7 @@ void PhysicsWorld::PushTransforms() {
         PrefetchTransforms(m.bodies, i);
         if (i + 8 < m.bodies.size()) __builtin_prefetch(&m.bodies[i + 8]->collider->registeredScale_);  // for the scale check
         PhysicsBody* e = m.bodies[i];
-        Transform* t = e->object->transform();
+        Transform* t = e->transform;
         const unsigned long long v = t->worldVersion();
         if (v == e->syncedVersion) continue;
         e->syncedVersion = v;

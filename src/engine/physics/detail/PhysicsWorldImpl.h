@@ -22,6 +22,7 @@ class Behaviour;
 class Collider;
 class GameObject;
 class Rigidbody;
+class Transform;
 
 // One collider in the simulation. Static colliders, kinematic and dynamic bodies are all
 // btRigidBody (mass 0 for the first two), so one path serves every kind. The Bullet body
@@ -32,8 +33,11 @@ struct alignas(64) PhysicsBody {
 
     alignas(16) unsigned char bodyStorage[sizeof(btRigidBody)];  // the Bullet body while built
     btRigidBody* body = nullptr;                                  // in bodyStorage while the body is built
-    btCollisionShape* shape = nullptr;
-    unsigned long long syncedVersion = 0;  // the transform version last pushed or read back
+    // The object's transform (an object keeps its own for life) beside the version last
+    // pushed or read back: the passes over the bodies before and after a step find both
+    // here, on a line they read anyway, not through the object.
+    Transform* transform = nullptr;
+    unsigned long long syncedVersion = 0;
 
     // The object's behaviours in component order, for delivering contacts without a cast
     // per component; components are only ever added, so a changed count means a refresh.
@@ -72,6 +76,7 @@ struct alignas(64) PhysicsBody {
     // an off-centre shape needs no compound and the body turns about its own middle.
     btVector3 offset{0, 0, 0};
     size_t index = 0;  // position in Impl::bodies
+    btCollisionShape* shape = nullptr;
 
     // The record of a body of this world.
     static PhysicsBody* Of(const btCollisionObject* o) {
