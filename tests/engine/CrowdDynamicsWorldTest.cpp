@@ -148,4 +148,37 @@ TEST(CrowdDynamicsWorldTest, StepsExactlyAsBulletsOwnWorld) {
     }
 }
 
+// The owner's read-back runs once a step, after the bodies moved, in place of Bullet's
+// pass that hands the poses to motion states; declining leaves the pass to Bullet.
+TEST(CrowdDynamicsWorldTest, TheReadBackTakesThePlaceOfTheMotionStatePass) {
+    for (bool accept : {true, false}) {
+        SCOPED_TRACE(accept ? "read back" : "declined");
+        World w(true);
+        auto& world = static_cast<engine::CrowdDynamicsWorld&>(*w.world);
+        btRigidBody* ball = w.Add(new btSphereShape(0.5f), 1, btVector3(0, 5, 0), btVector3(0, 0, 0));
+        btDefaultMotionState motion(ball->getWorldTransform());
+        ball->setMotionState(&motion);
+        int calls = 0;
+        btScalar seenY = 5;
+        world.readBack = [&] {
+            ++calls;
+            seenY = ball->getWorldTransform().getOrigin().y();
+            return accept;
+        };
+        for (int step = 0; step < 10; ++step) w.world->stepSimulation(0.02f, 0);
+        const btScalar y = ball->getWorldTransform().getOrigin().y();
+        EXPECT_EQ(calls, 10);
+        EXPECT_EQ(seenY, y);  // the pose after the step's move
+        EXPECT_LT(y, 5);
+        btTransform handed;
+        motion.getWorldTransform(handed);
+        if (accept) {
+            EXPECT_EQ(handed.getOrigin().y(), 5);
+        } else {
+            EXPECT_EQ(handed.getOrigin().y(), y);
+        }
+        ball->setMotionState(nullptr);
+    }
+}
+
 }  // namespace

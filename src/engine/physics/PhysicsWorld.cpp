@@ -174,6 +174,14 @@ PhysicsWorld::Impl::Impl() {
     // Bounding boxes are refreshed for moving bodies only; a static collider moved by
     // code is woken for one step, which refreshes its box too.
     world.setForceUpdateAllAabbs(false);
+    // The bodies are read back inside Bullet's step, while it has them at hand, unless a
+    // static collider moved: the bodies it wakes after the step must be read back too.
+    world.readBack = [this] {
+        if (!wokenStatics.empty()) return false;
+        ReadBackBodies();
+        readBackInStep = true;
+        return true;
+    };
 }
 
 PhysicsWorld::Impl::~Impl() {
@@ -450,6 +458,15 @@ static void PrefetchTransforms(const std::vector<PhysicsBody*>& bodies, size_t i
     }
 }
 
+void PhysicsWorld::Impl::ReadBackBodies() {
+    // A body that fell asleep in this step still moved in it.
+    for (size_t i = 0; i < bodies.size(); ++i) {
+        PrefetchTransforms(bodies, i);
+        PhysicsBody* e = bodies[i];
+        if (e->kind == PhysicsBody::Kind::Dynamic && (e->activeBeforeStep || e->body->isActive())) ReadBack(e);
+    }
+}
+
 void PhysicsWorld::PushTransforms() {
     Impl& m = *impl_;
     for (size_t i = 0; i < m.bodies.size(); ++i) {
@@ -497,18 +514,14 @@ void PhysicsWorld::Step(float dt) {
     }
     // Exactly one internal step of dt (no sub-stepping, no interpolation): the same inputs
     // give the same results.
+    m.readBackInStep = false;
     m.world.stepSimulation(dt, 0);
     if (!m.wokenStatics.empty()) {
         // Bodies a static collider moved into must react.
         m.WakeAgainstWoken();
         m.SleepWokenStatics();
     }
-    // A body that fell asleep in this step still moved in it.
-    for (size_t i = 0; i < m.bodies.size(); ++i) {
-        PrefetchTransforms(m.bodies, i);
-        PhysicsBody* e = m.bodies[i];
-        if (e->kind == PhysicsBody::Kind::Dynamic && (e->activeBeforeStep || e->body->isActive())) m.ReadBack(e);
-    }
+    if (!m.readBackInStep) m.ReadBackBodies();
 }
 
 void PhysicsWorld::DispatchEvents() {

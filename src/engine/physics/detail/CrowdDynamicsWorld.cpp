@@ -13,4 +13,9 @@ void CrowdDynamicsWorld::createPredictiveContacts(btScalar timeStep) {
     if (continuous) btDiscreteDynamicsWorld::createPredictiveContacts(timeStep);
 }
 
+void CrowdDynamicsWorld::synchronizeMotionStates() {
+    if (readBack && readBack()) return;
+    btDiscreteDynamicsWorld::synchronizeMotionStates();
+}
+
 }  // namespace engine

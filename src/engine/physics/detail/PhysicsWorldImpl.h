@@ -142,6 +142,8 @@ struct PhysicsWorld::Impl {
     void WakeAgainstWoken();
     void SleepWokenStatics();
     void ReadBack(PhysicsBody* e);
+    // Reads back every dynamic body that moved in the step (was awake before or after it).
+    void ReadBackBodies();
     // The Bullet body's pose for the object's current world pose.
     static btTransform BodyPose(const PhysicsBody* e);
 
@@ -194,6 +196,7 @@ struct PhysicsWorld::Impl {
     };
     std::vector<Event> triggerEvents, contactEvents;  // reused from step to step
     unsigned long long nextSerial = 0;
+    bool readBackInStep = false;  // the world's step read the bodies back itself
     bool warnedExtraCollider = false;
 };
 
