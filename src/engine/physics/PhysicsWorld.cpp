@@ -446,9 +446,9 @@ void PhysicsWorld::Rebuild(Collider* c) {
     impl_->RebuildBody(e);
 }
 
-// The transforms of the bodies lie apart from them in memory: the record's line that
-// points to it, of the body eight on, then the transform of the one four on, are asked
-// for early.
+// The transforms of the bodies lie apart from them in memory: the record line that holds
+// the transform's address, of the body eight on, then the transform of the body four on,
+// are asked for early.
 static void PrefetchTransforms(const std::vector<PhysicsBody*>& bodies, size_t i) {
     if (i + 8 < bodies.size()) __builtin_prefetch(&bodies[i + 8]->transform);
     if (i + 4 < bodies.size()) {
