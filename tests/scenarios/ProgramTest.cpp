@@ -214,7 +214,8 @@ TEST_F(ProgramTest, AutoplayCutShortReportsEachCycleOnce) {
     WriteRecord(dir / "early", 3);
     const Outcome early = RunProgram("--headless --autoplay --quiet --seconds 1 --save-dir " + (dir / "early").string());
     ASSERT_EQ(early.code, 0) << early.out;
-    const auto first = nlohmann::json::parse(JsonLines(early.out).substr(0, JsonLines(early.out).find('\n')));
+    const std::string earlyLines = JsonLines(early.out);
+    const auto first = nlohmann::json::parse(earlyLines.substr(0, earlyLines.find('\n')));
     EXPECT_EQ(first["outcome"], "unfinished");
     for (const char* field : {"trophies", "trophyChange", "gold", "goldChange", "Level"})
         EXPECT_TRUE(first[field].is_null()) << field << ": " << early.out;

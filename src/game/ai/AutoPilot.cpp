@@ -109,9 +109,7 @@ void AutoPilot::FixedUpdate() {
             if (!screens || screens->mMenuIndex != UIManager::EnumMenu::Start || !menu || now - phaseSince_ < kLookTime)
                 break;
             if (!Usable(menu->_ButtonStart) || shopper_.Step()) break;
-            const ReqData& save = OnceData::Instance()->_SaveData;
-            trophiesBefore_ = save.mTrophy;
-            goldBefore_ = save.mGold;
+            TakeBaseline();
             resultsSeen_ = UIGameOver::resultsDone();
             Press(menu->_ButtonStart);
             phase_ = Phase::Pairing;
@@ -233,6 +231,12 @@ std::map<std::string, int> AutoPilot::HostCallsSinceMark() {
     return out;
 }
 
+void AutoPilot::TakeBaseline() {
+    const ReqData& save = OnceData::Instance()->_SaveData;
+    trophiesBefore_ = save.mTrophy;
+    goldBefore_ = save.mGold;
+}
+
 void AutoPilot::Report() {
     const OnceData* data = OnceData::Instance();
     const ReqData& save = data->_SaveData;
@@ -299,9 +303,7 @@ void AutoPilot::ReportUnfinished() {
         // the last one's (already reported) carries over; the save has not changed since
         // the last result or the start press.
         pending_ = Result();
-        const ReqData& save = OnceData::Instance()->_SaveData;
-        trophiesBefore_ = save.mTrophy;
-        goldBefore_ = save.mGold;
+        TakeBaseline();
     }
     if (GameManager* gm = GameManager::Instance; gm && pending_.outcome == 0) Record(gm, 0);
     Report();

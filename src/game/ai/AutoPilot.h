@@ -67,6 +67,8 @@ private:
     Vector3 ChooseTarget(GameManager* gm) const;
     void Record(GameManager* gm, int outcome);
     void Report();
+    // The save as it stands now becomes what the cycle's changes are counted from.
+    void TakeBaseline();
     static int wallOutcome();
     static std::string ToJson(const Result& r, int index);
     std::map<std::string, int> HostCallsSinceMark();
