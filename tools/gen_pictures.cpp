@@ -1,19 +1,45 @@
 // Draws the game's pictures (buttons, banners, rank badges, icons) with our own drawing
 // kit, so every picture we ship is our own. Usage:
 //   quillmar_gen_pictures ASSET_FOLDER [--force] [--only NAME] [--sheet FILE]
+//   quillmar_gen_pictures --icons FOLDER
 // Each registered picture is written to ASSET_FOLDER/<name>.png when that file is
 // missing (or always with --force). The output is the same on every run. --sheet also
-// lays every picture out on one grey page, to look them over at a glance.
+// lays every picture out on one grey page, to look them over at a glance. --icons writes
+// the desktop icon at every size desktops ask for, as FOLDER/hicolor/NxN/apps/quillmar.png
+// (always, so they follow the drawing).
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <string>
 
+#include "pictures/DesktopIcon.h"
 #include "pictures/PictureKit.h"
 
+namespace {
+
+int WriteDesktopIcons(const char* tool, const std::filesystem::path& folder) {
+    for (const int size : pictures::DesktopIconSizes()) {
+        const std::string box = std::to_string(size) + "x" + std::to_string(size);
+        const std::filesystem::path dir = folder / "hicolor" / box / "apps";
+        std::error_code ec;
+        std::filesystem::create_directories(dir, ec);
+        pictures::Canvas canvas(size, size);
+        pictures::DrawDesktopIcon(canvas);
+        std::string error;
+        if (ec || !canvas.SavePng((dir / "quillmar.png").string(), &error)) {
+            std::fprintf(stderr, "%s: %s\n", tool, ec ? (dir.string() + ": " + ec.message()).c_str() : error.c_str());
+            return 1;
+        }
+    }
+    return 0;
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
+    if (argc == 3 && std::string(argv[1]) == "--icons") return WriteDesktopIcons(argv[0], argv[2]);
     if (argc < 2) {
-        std::fprintf(stderr, "usage: %s ASSET_FOLDER [--force] [--only NAME]\n", argv[0]);
+        std::fprintf(stderr, "usage: %s ASSET_FOLDER [--force] [--only NAME] [--sheet FILE] | --icons FOLDER\n", argv[0]);
         return 2;
     }
     const std::filesystem::path root = argv[1];

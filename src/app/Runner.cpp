@@ -31,22 +31,35 @@ namespace app {
 
 namespace {
 
-std::unique_ptr<engine::Platform> MakePlatform(const RunOptions& opt) {
+// The window when a display takes one; else the null platform, with the display's answer
+// in `noDisplay`.
+std::unique_ptr<engine::Platform> MakePlatform(const RunOptions& opt, std::string* noDisplay) {
     if (!opt.headless) {
-        std::string why;
         engine::SdlPlatform::Options window;
         if (opt.fps) window.fps = *opt.fps;
-        if (auto sdl = engine::SdlPlatform::Create(window, &why)) return sdl;
-        std::cerr << "quillmar: no display to open (" << why << "); running headless\n";
+        if (auto sdl = engine::SdlPlatform::Create(window, noDisplay)) return sdl;
     }
     return std::make_unique<engine::HeadlessPlatform>();
 }
 
+// A headless menu that no one can press would wait forever: without a display, and with
+// --headless that nothing stops, the pilot plays three matches in the player's place.
+constexpr int kDemoMatches = 3;
+constexpr const char* kDemoAs = "as --headless --autoplay --matches 3";
+
 }  // namespace
 
-int Run(const RunOptions& opt) {
+int Run(const RunOptions& options) {
+    RunOptions opt = options;
+    if (opt.headless && !opt.autoplay && !opt.frames && !opt.seconds) {
+        std::cerr << "quillmar: --headless without --autoplay, --frames or --seconds: playing " << kDemoMatches
+                  << " matches with the autoplay pilot (" << kDemoAs << ")\n";
+        opt.autoplay = true;
+        opt.matches = kDemoMatches;
+    }
     engine::SetLogQuiet(opt.quiet);
     if (!opt.assetDir.empty()) engine::Resources::SetRoot(opt.assetDir);
+    engine::LogInfo("assets from " + engine::Resources::root().string());
 
     // Without --seed the source seeds itself from the machine; the log names the seed so
     // any run can be replayed.
@@ -67,8 +80,19 @@ int Run(const RunOptions& opt) {
     }
     game::OnceData::SetStore(store);
 
-    std::unique_ptr<engine::Platform> platform = MakePlatform(opt);
+    std::string noDisplay;
+    std::unique_ptr<engine::Platform> platform = MakePlatform(opt, &noDisplay);
     const bool headless = platform->headless();
+    if (headless && !opt.headless) {
+        if (opt.autoplay) {
+            std::cerr << "quillmar: no display to open (" << noDisplay << "); running headless\n";
+        } else {
+            std::cerr << "quillmar: no display to open (" << noDisplay << "); playing " << kDemoMatches
+                      << " matches headless with the autoplay pilot (" << kDemoAs << ")\n";
+            opt.autoplay = true;
+            opt.matches = kDemoMatches;
+        }
+    }
     engine::HeadlessHost headlessHost;
     engine::DesktopHost desktopHost;
     engine::HostActivity* host = headless ? static_cast<engine::HostActivity*>(&headlessHost) : &desktopHost;

@@ -9,7 +9,9 @@
 #include <optional>
 #include <string>
 
+#include "BuildCommit.h"  // written by the build
 #include "app/Runner.h"
+#include "game/platform/TorvelAdsManager.h"
 
 namespace {
 
@@ -54,34 +56,49 @@ int main(int argc, char** argv) {
     CLI::App cli{"Quillmar - throw dice, release units, push the wall to the opponent's end line."};
     app::RunOptions opt;
     std::string seed, frames, seconds, matches, fps;
-    cli.add_flag("--headless", opt.headless, "run without a window or sound, on a simulated clock, as fast as possible");
-    cli.add_option("--seed", seed, "seed of the one random source, 0 to 18446744073709551615 (the same seed replays the run)");
-    cli.add_option("--frames", frames, "stop after N frames, 1 to 1000000000000");
-    cli.add_option("--seconds", seconds, "stop after S seconds of game time, more than 0 and up to 1e9");
-    cli.add_option("--save-dir", opt.saveDir, "keep the save record in DIR");
-    cli.add_option("--assets", opt.assetDir, "load the game's assets from DIR");
+    bool version = false;
+    // Each option names what it takes, as the README and the messages below do.
+    cli.add_flag("--version", version, "print the game's version and the build's commit, then exit");
+    cli.add_flag("--headless", opt.headless,
+                 "run without a window or sound, on a simulated clock, as fast as possible; without --autoplay, "
+                 "--frames or --seconds it plays three matches, as --headless --autoplay --matches 3");
+    cli.add_option("--seed", seed, "seed of the one random source, 0 to 18446744073709551615 (the same seed replays the run)")
+        ->type_name("N");
+    cli.add_option("--frames", frames, "stop after N frames, 1 to 1000000000000")->type_name("N");
+    cli.add_option("--seconds", seconds, "stop after S seconds of game time, more than 0 and up to 1e9")->type_name("S");
+    cli.add_option("--save-dir", opt.saveDir, "keep the save record in DIR")->type_name("DIR");
+    cli.add_option("--assets", opt.assetDir, "load the game's assets from DIR")->type_name("DIR");
     cli.add_flag("--autoplay", opt.autoplay,
                  "play the player's side automatically and print one JSON line per match");
-    cli.add_option("--matches", matches, "with --autoplay: play N matches (1 to 1000000), then print a summary line");
-    cli.add_option("--screenshot", opt.screenshot, "write the last rendered frame to FILE as a PNG (needs a window)");
+    cli.add_option("--matches", matches, "with --autoplay: play N matches (1 to 1000000), then print a summary line")
+        ->type_name("N");
+    cli.add_option("--screenshot", opt.screenshot, "write the last rendered frame to FILE as a PNG (needs a window)")
+        ->type_name("FILE");
     cli.add_option("--fps", fps,
                    "in a window: at most N frames a second, 1 to 1000, or 0 for no cap (default: the display's "
-                   "refresh rate, through vsync where the driver has it)");
+                   "refresh rate, through vsync where the driver has it)")
+        ->type_name("N");
     cli.add_flag("--quiet", opt.quiet, "log warnings and errors only");
     cli.add_option("--lang", opt.lang,
                    "language of the texts: zh (Chinese) or en (English); without it the locale decides, "
-                   "and a C, POSIX or unset locale keeps Chinese");
+                   "and a C, POSIX or unset locale keeps Chinese")
+        ->type_name("zh|en");
     cli.add_option("--host-video", opt.hostVideo,
                    "how the host answers a rewarded video: reward (on the next frame; in a window, after the "
                    "video's countdown), none (never), late (only after the next scene load)")
-        ->check(CLI::IsMember({"reward", "none", "late"}));
-    cli.add_option("--host-channel", opt.hostChannel, "the host reports NAME as its channel once after start-up");
+        ->type_name("reward|none|late");
+    cli.add_option("--host-channel", opt.hostChannel, "the host reports NAME as its channel once after start-up")
+        ->type_name("NAME");
     try {
         cli.parse(argc, argv);
     } catch (const CLI::CallForHelp& e) {
         return cli.exit(e);
     } catch (const CLI::ParseError& e) {
         return Usage(e.what());
+    }
+    if (version) {
+        std::cout << "quillmar " << game::TorvelAdsManager::kVersion << " (commit " << QUILLMAR_BUILD_COMMIT << ")\n";
+        return 0;
     }
 
     if (cli.count("--seed")) {
@@ -116,5 +133,7 @@ int main(int argc, char** argv) {
         return Usage("--screenshot needs a window, and --headless runs without one");
     if (cli.count("--lang") && opt.lang != "zh" && opt.lang != "en")
         return Usage("--lang " + Shown(opt.lang) + ": expected zh (Chinese) or en (English)");
+    if (opt.hostVideo != "reward" && opt.hostVideo != "none" && opt.hostVideo != "late")
+        return Usage("--host-video " + Shown(opt.hostVideo) + ": expected reward, none or late");
     return app::Run(opt);
 }

@@ -9,12 +9,14 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <regex>
 #include <sstream>
 #include <string>
 
 #include "ProgramRun.h"
 #include "TestFolders.h"
 #include "game/data/ReqData.h"
+#include "game/platform/TorvelAdsManager.h"
 
 using game::ReqData;
 
@@ -54,12 +56,57 @@ TEST_F(ProgramTest, HeadlessStartUpLoadsTheGameSceneAfterTwoSeconds) {
     EXPECT_TRUE(std::filesystem::exists(dir / "QuillmarSave"));  // the first run stores its record
 }
 
-TEST_F(ProgramTest, WithoutADisplayItSaysSoOnceAndRunsHeadless) {
-    const Outcome o = RunProgram("--seconds 3 --save-dir " + dir.string(), "env -u DISPLAY -u WAYLAND_DISPLAY ");
+// A headless menu that no one presses would wait forever: without a display, or with
+// --headless that nothing stops, the pilot plays three matches and the program ends.
+TEST_F(ProgramTest, AHeadlessRunWithNothingToDoPlaysThreeAutoplayedMatches) {
+    const std::string noDisplay = "env -u DISPLAY -u WAYLAND_DISPLAY ";
+    struct Case {
+        std::string args, env;
+        const char* says;  // the one line about it, or nothing
+        int matchLines;
+        bool summary;
+    };
+    const Case cases[] = {
+        {"", noDisplay, "no display to open", 3, true},
+        {"--headless", "", "--headless without --autoplay, --frames or --seconds: playing 3 matches", 3, true},
+        // --frames or --seconds stop the run: the pilot plays until then and says where it stopped.
+        {"--frames 100", noDisplay, "no display to open", 1, true},
+        // Asked for by name: what was asked, no more.
+        {"--autoplay", noDisplay, "no display to open", 1, false},
+        {"--headless --seconds 3", "", nullptr, 0, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args);
+        const std::filesystem::path save = dir / std::to_string(&c - cases);
+        const Outcome o = RunProgram(c.args + " --seed 3 --save-dir " + save.string(), c.env);
+        EXPECT_EQ(o.code, 0) << o.out;
+        const std::string json = JsonLines(o.out);
+        EXPECT_EQ(std::count(json.begin(), json.end(), '\n'), c.matchLines + (c.summary ? 1 : 0)) << o.out;
+        EXPECT_EQ(json.find("\"summary\":true") != std::string::npos, c.summary) << o.out;
+        if (c.says) {
+            const size_t at = o.out.find(c.says);
+            ASSERT_NE(at, std::string::npos) << o.out;
+            EXPECT_EQ(o.out.find(c.says, at + 1), std::string::npos) << o.out;  // once
+            const std::string line = o.out.substr(at, o.out.find('\n', at) - at);
+            // It says what it does instead: the autoplay pilot's three matches, or a headless run.
+            EXPECT_TRUE(line.find("(as --headless --autoplay --matches 3)") != std::string::npos ||
+                        line.find("running headless") != std::string::npos)
+                << line;
+        } else {
+            EXPECT_EQ(o.out.find("autoplay pilot"), std::string::npos) << o.out;
+        }
+    }
+}
+
+TEST_F(ProgramTest, VersionNamesTheGamesVersionAndTheBuildsCommit) {
+    const Outcome o = RunProgram("--version", "XDG_DATA_HOME=" + (dir / "data").string() + " ");
     EXPECT_EQ(o.code, 0) << o.out;
-    EXPECT_NE(o.out.find("no display to open"), std::string::npos) << o.out;
-    EXPECT_NE(o.out.find("running headless"), std::string::npos);
-    EXPECT_NE(o.out.find("scene \"QuillmarScene\" loaded"), std::string::npos);
+    // The about panel's version; the commit as git names it, marked when the tree had
+    // changes, or "unknown" for a tree without its history.
+    const std::regex line(std::string("quillmar ") + game::TorvelAdsManager::kVersion +
+                          " \\(commit ([0-9a-f]{12}(-dirty)?|unknown)\\)\n");
+    EXPECT_TRUE(std::regex_match(o.out, line)) << o.out;
+    EXPECT_FALSE(std::filesystem::exists(dir / "data"));  // nothing ran
 }
 
 TEST_F(ProgramTest, InAWindowItRunsCappedAndWritesTheScreenshot) {
@@ -94,7 +141,7 @@ TEST_F(ProgramTest, BadOptionsGetOneLineNamingTheOptionAndCodeTwo) {
         {"--screenshot ''", "--screenshot \"\": expected a path"},
         {"--matches 3", "--matches needs --autoplay"},
         {"--headless --screenshot shot.png", "--screenshot needs a window"},
-        {"--host-video maybe", "--host-video"},
+        {"--host-video maybe", "--host-video \"maybe\": expected reward, none or late"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.args);
@@ -106,10 +153,14 @@ TEST_F(ProgramTest, BadOptionsGetOneLineNamingTheOptionAndCodeTwo) {
         EXPECT_EQ(std::count(o.out.begin(), o.out.end(), '\n'), 1) << o.out;
         EXPECT_FALSE(std::filesystem::exists(dir / "data"));
     }
+    // The help names what each option takes, never the parser's bare TEXT.
     const Outcome help = RunProgram("--help");
     EXPECT_EQ(help.code, 0);
-    EXPECT_NE(help.out.find("--autoplay"), std::string::npos);
-    EXPECT_NE(help.out.find("--fps"), std::string::npos);
+    for (const char* takes : {"--seed N", "--frames N", "--seconds S", "--save-dir DIR", "--assets DIR", "--matches N",
+                              "--screenshot FILE", "--fps N", "--lang zh|en", "--host-video reward|none|late",
+                              "--host-channel NAME", "--autoplay", "--version"})
+        EXPECT_NE(help.out.find(takes), std::string::npos) << takes << "\n" << help.out;
+    EXPECT_EQ(help.out.find("TEXT"), std::string::npos) << help.out;
 }
 
 TEST_F(ProgramTest, ASaveFolderThatCannotBeUsedExitsFourNamingIt) {

@@ -16,15 +16,21 @@ namespace {
 
 fs::path DefaultRoot() {
     if (const char* env = std::getenv("QUILLMAR_ASSETS"); env && *env) return env;
-#ifdef QUILLMAR_SOURCE_ASSETS
-    {
-        std::error_code ec;
-        if (fs::is_directory(QUILLMAR_SOURCE_ASSETS, ec)) return QUILLMAR_SOURCE_ASSETS;
+    std::error_code ec;
+    const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+    const bool exeKnown = !ec && exe.has_parent_path();
+#ifdef QUILLMAR_INSTALLED_ASSETS
+    // An installed program's assets were installed with it, and they are the ones that
+    // match it, even on a machine that still has the source tree it was built from.
+    if (exeKnown) {
+        const fs::path installed = (exe.parent_path() / QUILLMAR_INSTALLED_ASSETS).lexically_normal();
+        if (fs::is_directory(installed, ec)) return installed;
     }
 #endif
-    std::error_code ec;
-    fs::path exe = fs::read_symlink("/proc/self/exe", ec);
-    if (!ec && exe.has_parent_path()) return exe.parent_path() / "assets";
+#ifdef QUILLMAR_SOURCE_ASSETS
+    if (fs::is_directory(QUILLMAR_SOURCE_ASSETS, ec)) return QUILLMAR_SOURCE_ASSETS;
+#endif
+    if (exeKnown) return exe.parent_path() / "assets";
     return "assets";
 }
 

@@ -17,8 +17,9 @@ namespace engine {
 class Resources {
 public:
     // The asset root. Until SetRoot is called: $QUILLMAR_ASSETS when set, else the
-    // source tree's assets/ folder the build was made from (when it still exists), else
-    // "assets" beside the executable.
+    // folder the assets were installed to beside an installed program (share/quillmar/
+    // assets under its prefix), else the source tree's assets/ folder the build was made
+    // from (when it still exists), else "assets" beside the executable.
     static void SetRoot(std::filesystem::path root);
     static const std::filesystem::path& root();
 

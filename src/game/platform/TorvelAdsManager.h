@@ -26,7 +26,10 @@ public:
         std::function<void()> action;
     };
 
-    std::string sdkVer = "v1.2.1";
+    // The game's version, which the about panel shows and `quillmar --version` prints;
+    // the build sets it from the project's version, which the package carries too.
+    static constexpr const char* kVersion = "v" QUILLMAR_VERSION;
+    std::string sdkVer = kVersion;
     // Result screens since the last interstitial; the screen switcher alone reads and
     // writes it.
     static int num;
