@@ -6,9 +6,12 @@ pkgs=(cmake g++ make pkg-config git
       libsdl2-dev libsdl2-mixer-dev libsdl2-ttf-dev libepoxy-dev libbullet-dev
       nlohmann-json3-dev libglm-dev libcli11-dev
       libgtest-dev libgmock-dev libbenchmark-dev
-      libpng-dev fonts-wqy-microhei xvfb xauth)
-# The tests draw with Mesa's software renderer; the fuzz targets need clang's libFuzzer.
-[ "${QUILLMAR_WITH_TEST_TOOLS:-0}" = 1 ] && pkgs+=(mesa-utils libgl1-mesa-dri clang-14 libclang-rt-14-dev)
+      libpng-dev fonts-wqy-microhei xvfb xauth
+      dpkg-dev file)  # CPack's .deb reads its dependencies off the program with these
+# The tests draw with Mesa's software renderer; the fuzz targets need clang's libFuzzer;
+# the package test checks the desktop entry.
+[ "${QUILLMAR_WITH_TEST_TOOLS:-0}" = 1 ] && pkgs+=(mesa-utils libgl1-mesa-dri clang-14 libclang-rt-14-dev
+                                                   desktop-file-utils)
 missing=()
 for p in "${pkgs[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
