@@ -51,7 +51,12 @@ if [ "$sanitize" = 1 ]; then
   # Mesa unloads its driver before the leak check runs, which leaves the driver's own
   # allocations without a name to suppress them by. Loaded from the start, the driver
   # stays, and the tests that open a window run with the leak check too.
-  dri=$(ls /usr/lib/*/dri/swrast_dri.so 2>/dev/null | head -n 1 || true)
+  # The machine's own driver: a machine that also holds another architecture's Mesa (for
+  # a cross build) has one swrast_dri.so per architecture.
+  dri=""
+  for f in "/usr/lib/$(gcc -print-multiarch 2>/dev/null)/dri/swrast_dri.so" /usr/lib/*/dri/swrast_dri.so; do
+    [ -f "$f" ] && { dri=$f; break; }
+  done
   "${display[@]}" env LD_PRELOAD="$dri" ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:verify_asan_link_order=0 \
     ctest --test-dir build-sanitize --output-on-failure -j"$jobs" -R "$window_tests"
 
