@@ -37,6 +37,7 @@ std::unique_ptr<engine::Platform> MakePlatform(const RunOptions& opt, std::strin
     if (!opt.headless) {
         engine::SdlPlatform::Options window;
         if (opt.fps) window.fps = *opt.fps;
+        window.icon = engine::Resources::FindFile("Quillmar/Image/app_icon", {".png"}).value_or(std::filesystem::path());
         if (auto sdl = engine::SdlPlatform::Create(window, noDisplay)) return sdl;
     }
     return std::make_unique<engine::HeadlessPlatform>();

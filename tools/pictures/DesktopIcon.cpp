@@ -64,4 +64,8 @@ void DrawDesktopIcon(Canvas& c) {
     c.BleedEdges();
 }
 
+// The same icon for the game's window, which shows it in its title bar and the task
+// switcher: one size is enough there, the system scales it.
+static Registrar kWindowIcon("Quillmar/Image/app_icon", 128, 128, [](Canvas& c) { DrawDesktopIcon(c); });
+
 }  // namespace pictures

@@ -48,6 +48,24 @@ bool StartVideo(std::string* error) {
     return true;
 }
 
+// A picture that cannot be read costs the window its icon, never the game.
+void SetWindowIcon(SDL_Window* window, const std::filesystem::path& file) {
+    Image8 image;
+    std::string why;
+    if (!PngFile::Read(file, &image, &why)) {
+        LogWarning("window icon: " + why);
+        return;
+    }
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(image.rgba.data(), image.width, image.height, 32,
+                                                              image.width * 4, SDL_PIXELFORMAT_RGBA32);
+    if (!surface) {
+        LogWarning(std::string("window icon: ") + SDL_GetError());
+        return;
+    }
+    SDL_SetWindowIcon(window, surface);  // SDL keeps its own copy
+    SDL_FreeSurface(surface);
+}
+
 }  // namespace
 
 std::unique_ptr<SdlPlatform> SdlPlatform::Create(std::string* error) { return Create(Options{}, error); }
@@ -84,6 +102,7 @@ std::unique_ptr<SdlPlatform> SdlPlatform::Create(const Options& options, std::st
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER);
         return nullptr;
     }
+    if (!options.icon.empty()) SetWindowIcon(p->window_, options.icon);
     p->glContext_ = SDL_GL_CreateContext(p->window_);
     if (!p->glContext_) {
         if (error) *error = std::string("no OpenGL 3.3 core context: ") + SDL_GetError();

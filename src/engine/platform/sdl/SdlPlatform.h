@@ -13,6 +13,7 @@
 // Back key) is KeyCode::Escape; Return, Backspace and Space are passed on; typed text
 // goes to Input::QueueText, and system text input (IME) is on only while a text field
 // has the focus.
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -41,6 +42,8 @@ public:
         bool vsync = true;  // false: no vsync and, unless fps > 0, no cap (tests, benchmarks)
         bool hidden = false;  // tests and benchmarks draw without showing the window
         bool audio = true;    // false: a silent device (benchmarks)
+        // A PNG the window shows in its title bar and the task switcher; none when empty.
+        std::filesystem::path icon;
     };
 
     // Opens the window. Returns nullptr, with a one-line reason in `error`, when there is
