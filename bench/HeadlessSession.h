@@ -10,6 +10,7 @@
 #include <streambuf>
 #include <string>
 
+#include "engine/loop/FrameLoop.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -35,8 +36,8 @@ public:
         engine::SetLogQuiet(true);
         engine::Random::Seed(seed);
         engine::HostActivity::SetCurrent(&host_);
-        engine::Engine::Reset();
-        engine::Engine::Get().SetPlatform(&platform_);
+        engine::FrameLoop::Reset();
+        engine::FrameLoop::SetPlatform(&platform_);
         game::RegisterScenes();
         engine::SceneManager::LoadSceneNow(game::kStartupScene);
         out_ = std::cout.rdbuf(&discard_);
@@ -44,8 +45,8 @@ public:
     }
     ~HeadlessSession() {
         std::cout.rdbuf(out_);
-        engine::Engine::Reset();
-        engine::Engine::Get().SetPlatform(nullptr);
+        engine::FrameLoop::Reset();
+        engine::FrameLoop::SetPlatform(nullptr);
         engine::HostActivity::SetCurrent(nullptr);
         game::OnceData::SetStore(nullptr);
     }
@@ -56,7 +57,7 @@ public:
     void Frame() {
         platform_.PollEvents();
         platform_.Advance(engine::Time::kFixedDeltaTime);
-        engine::Engine::Get().Frame(engine::Time::kFixedDeltaTime);
+        engine::FrameLoop::Frame(engine::Time::kFixedDeltaTime);
     }
 
 private:

@@ -24,18 +24,19 @@
 #include <string>
 #include <vector>
 
+#include "engine/loop/FrameLoop.h"
 #include "engine/render/BlobShadow.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Canvas.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
-#include "engine/render/gl/GlRenderer.h"
+#include "engine/desktop/gl/GlRenderer.h"
 #include "engine/ui/Image.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleBurst.h"
 #include "engine/ui/RectTransform.h"
-#include "engine/platform/sdl/SdlPlatform.h"
+#include "engine/desktop/sdl/SdlPlatform.h"
 #include "engine/ui/Text.h"
 #include "engine/core/Transform.h"
 
@@ -88,7 +89,7 @@ BenchScene& Scene() {
         o.audio = false;
         b.platform = SdlPlatform::Create(o, &b.error);
         if (!b.platform) return b;
-        Engine::Get().SetPlatform(b.platform.get());
+        FrameLoop::SetPlatform(b.platform.get());
 
         GameObject* cam = GameObject::Create("Main Camera");
         cam->AddComponent<Camera>();
@@ -214,7 +215,7 @@ void RunFrames(benchmark::State& state, bool scene, bool ui, bool shadows = true
         }
         b.counter->text = std::to_string(frame % 1000);
         const auto t0 = std::chrono::steady_clock::now();
-        Engine::Get().Frame(1.0f / 60);
+        FrameLoop::Frame(1.0f / 60);
         const auto t1 = std::chrono::steady_clock::now();
         ms.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
         ++frame;

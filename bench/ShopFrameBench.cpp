@@ -11,7 +11,7 @@
 
 #include "WindowSession.h"
 #include "engine/core/GameObject.h"
-#include "engine/render/gl/GlRenderer.h"
+#include "engine/desktop/gl/GlRenderer.h"
 #include "game/ui/UIManager.h"
 #include "game/ui/UIShop.h"
 

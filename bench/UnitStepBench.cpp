@@ -44,6 +44,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/loop/FrameLoop.h"
 #include "engine/core/Engine.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/detail/PhysicsWorldImpl.h"
@@ -94,7 +95,7 @@ GameObject* StaticBox(const char* name, const char* tag, const Vector3& at, cons
 // for the units only, a kinematic wall), set up and played for 3 s so that both armies
 // stand pressed against the wall, pushing, with the later rows still running up.
 Field BuildMatch(int count) {
-    engine::Engine::Reset();
+    engine::FrameLoop::Reset();
     engine::SetLogQuiet(true);
     Random::Seed(7);
     const int perSide = count / 2;
@@ -147,7 +148,7 @@ Field BuildMatch(int count) {
         }
     }
     gm->isPause = false;
-    engine::Engine::Get().RunFor(kSettleSeconds);
+    engine::FrameLoop::RunFor(kSettleSeconds);
     return f;
 }
 
@@ -349,7 +350,7 @@ void UnitStep(benchmark::State& state) {
             tick.total = {};
             tick.ticks = 0;
             const auto g0 = Clock::now();
-            for (int i = 0; i < kStepsPerBlock; ++i) engine::Engine::Get().Frame(Time::kFixedDeltaTime);
+            for (int i = 0; i < kStepsPerBlock; ++i) engine::FrameLoop::Frame(Time::kFixedDeltaTime);
             const auto g1 = Clock::now();
             for (int i = 0; i < kStepsPerBlock; ++i) raw->Step(Time::kFixedDeltaTime, wallSpeed);
             const auto r1 = Clock::now();
@@ -374,7 +375,7 @@ void UnitStep(benchmark::State& state) {
     Report(state, f);
     raw.reset();
     GameManager::Instance = nullptr;
-    engine::Engine::Reset();
+    engine::FrameLoop::Reset();
 }
 
 void CrowdCount(benchmark::State& state) {
@@ -390,7 +391,7 @@ void CrowdCount(benchmark::State& state) {
     state.counters["units"] = static_cast<double>(roster->MyEnemyList.size());
     state.counters["meanAround"] = roster->MyEnemyList.empty() ? 0 : around / roster->MyEnemyList.size();
     GameManager::Instance = nullptr;
-    engine::Engine::Reset();
+    engine::FrameLoop::Reset();
 }
 
 // Building and settling a 3000-unit match takes seconds, so each case is set up once and

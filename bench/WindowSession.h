@@ -13,14 +13,15 @@
 #include <string>
 #include <vector>
 
+#include "engine/loop/FrameLoop.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/SceneManager.h"
 #include "engine/io/KeyValueStore.h"
-#include "engine/platform/DesktopHost.h"
+#include "engine/desktop/DesktopHost.h"
 #include "engine/platform/HostActivity.h"
-#include "engine/platform/sdl/SdlPlatform.h"
+#include "engine/desktop/sdl/SdlPlatform.h"
 #include "game/data/OnceData.h"
 #include "game/data/ReqData.h"
 #include "game/scenes/Scenes.h"
@@ -44,16 +45,16 @@ public:
         store->Set("QuillmarSave", record.ToJson());
         game::OnceData::SetStore(store);
         engine::Random::Seed(seed);
-        engine::Engine::Reset();
-        engine::Engine::Get().SetPlatform(platform_.get());
+        engine::FrameLoop::Reset();
+        engine::FrameLoop::SetPlatform(platform_.get());
         if (withHost) engine::HostActivity::SetCurrent(&host_);
         game::RegisterScenes();
         engine::SceneManager::LoadSceneNow(game::kGameScene);
     }
     ~WindowSession() {
         if (!platform_) return;
-        engine::Engine::Reset();
-        engine::Engine::Get().SetPlatform(nullptr);
+        engine::FrameLoop::Reset();
+        engine::FrameLoop::SetPlatform(nullptr);
         engine::HostActivity::SetCurrent(nullptr);
         game::OnceData::SetStore(nullptr);
     }
@@ -67,12 +68,12 @@ public:
     engine::DesktopHost& host() { return host_; }
 
     void Run(int frames) {
-        for (int i = 0; i < frames; ++i) engine::Engine::Get().Frame(1.0f / 60);
+        for (int i = 0; i < frames; ++i) engine::FrameLoop::Frame(1.0f / 60);
     }
     // One timed frame.
     void TimedFrame() {
         const auto t0 = std::chrono::steady_clock::now();
-        engine::Engine::Get().Frame(1.0f / 60);
+        engine::FrameLoop::Frame(1.0f / 60);
         ms_.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
     }
     // The median and the 99th percentile of the timed frames (median_ms, p99_ms), and a

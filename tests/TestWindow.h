@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "engine/platform/sdl/SdlPlatform.h"
+#include "engine/desktop/sdl/SdlPlatform.h"
 
 namespace testing_support {
 

@@ -16,14 +16,15 @@
 #include <string>
 #include <vector>
 
+#include "engine/loop/FrameLoop.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
 #include "engine/io/PngFile.h"
-#include "engine/platform/sdl/SdlPlatform.h"
+#include "engine/desktop/sdl/SdlPlatform.h"
 #include "engine/render/Camera.h"
-#include "engine/render/gl/GlRenderer.h"
+#include "engine/desktop/gl/GlRenderer.h"
 #include "game/scenes/EnemyPrefab.h"
 #include "game/scenes/SkinTable.h"
 #include "game/units/Enemy.h"
@@ -105,8 +106,8 @@ int main(int argc, char** argv) {
                      why.c_str());
         return 0;
     }
-    Engine::Reset();
-    Engine::Get().SetPlatform(platform.get());
+    FrameLoop::Reset();
+    FrameLoop::SetPlatform(platform.get());
 
     auto* rosterObj = GameObject::Create("EnemyManager");
     auto* roster = rosterObj->AddComponent<game::EnemyManager>();
@@ -135,7 +136,7 @@ int main(int argc, char** argv) {
     GameObject* unitObj = game::BuildEnemyPrefab()->Instantiate(Vector3(0), IdentityRotation());
     auto* unit = unitObj->GetComponent<game::Enemy>();
     if (auto* body = unitObj->GetComponent<Rigidbody>()) body->SetKinematic(true);
-    Engine::Get().Frame(0.02f);
+    FrameLoop::Frame(0.02f);
 
     std::filesystem::create_directories(IconPath(root, 0).parent_path());
     int written = 0;
@@ -143,7 +144,7 @@ int main(int argc, char** argv) {
         unit->SetIsMy(true, false, id);
         unitObj->transform()->SetPosition(Vector3(0));
         unitObj->transform()->SetRotation(Euler(0, -14, 0));
-        Engine::Get().Frame(0.0f);
+        FrameLoop::Frame(0.0f);
         Image8 big;
         if (!platform->renderer().RenderToImage(kIconSize * kSupersample, kIconSize * kSupersample, &big, true)) {
             std::fprintf(stderr, "quillmar_gen_icons: the icon of skin %d could not be drawn\n", id);
@@ -156,8 +157,8 @@ int main(int argc, char** argv) {
         }
         ++written;
     }
-    Engine::Reset();
-    Engine::Get().SetPlatform(nullptr);
+    FrameLoop::Reset();
+    FrameLoop::SetPlatform(nullptr);
     std::printf("quillmar_gen_icons: %d skin icons written to %s\n", written,
                 IconPath(root, 0).parent_path().string().c_str());
     return 0;

@@ -7,9 +7,10 @@
 #include <memory>
 #include <random>
 
+#include "engine/loop/FrameLoop.h"
 #include "engine/core/Engine.h"
 #include "engine/platform/headless/HeadlessPlatform.h"
-#include "engine/platform/DesktopHost.h"
+#include "engine/desktop/DesktopHost.h"
 #include "engine/platform/HostActivity.h"
 #include "engine/platform/headless/HeadlessHost.h"
 #include "engine/io/KeyValueStore.h"
@@ -18,7 +19,7 @@
 #include "engine/core/Random.h"
 #include "engine/io/Resources.h"
 #include "engine/core/SceneManager.h"
-#include "engine/platform/sdl/SdlPlatform.h"
+#include "engine/desktop/sdl/SdlPlatform.h"
 #include "engine/core/Time.h"
 #include "game/ai/AutoPilot.h"
 #include "game/data/ConfigError.h"
@@ -102,7 +103,7 @@ int Run(const RunOptions& options) {
     desktopHost.autoClose = opt.autoplay;
     if (auto* sdl = dynamic_cast<engine::SdlPlatform*>(platform.get()))
         desktopHost.rumble = [sdl](int ms) { sdl->Rumble(ms); };
-    engine::Engine::Get().SetPlatform(platform.get());
+    engine::FrameLoop::SetPlatform(platform.get());
 
     // The language goes to the game scene's match manager when the scene is built.
     std::optional<bool> chinese = game::Language::ParseOption(opt.lang);
@@ -143,7 +144,7 @@ int Run(const RunOptions& options) {
                 dt = static_cast<float>(now - last);
                 last = now;
             }
-            engine::Engine::Get().Frame(dt);
+            engine::FrameLoop::Frame(dt);
             ++frames;
             if (opt.frames && frames >= *opt.frames) break;
             if (opt.seconds && engine::Time::timeAsDouble() >= *opt.seconds - 1e-6) break;
@@ -166,8 +167,8 @@ int Run(const RunOptions& options) {
         exitCode = 1;
     }
     if (exitCode != 0) {
-        engine::Engine::Reset();
-        engine::Engine::Get().SetPlatform(nullptr);
+        engine::FrameLoop::Reset();
+        engine::FrameLoop::SetPlatform(nullptr);
         return exitCode;
     }
 
@@ -177,8 +178,8 @@ int Run(const RunOptions& options) {
             exitCode = 5;
         }
     }
-    engine::Engine::Reset();
-    engine::Engine::Get().SetPlatform(nullptr);
+    engine::FrameLoop::Reset();
+    engine::FrameLoop::SetPlatform(nullptr);
     return exitCode;
 }
 

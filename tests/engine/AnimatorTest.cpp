@@ -6,6 +6,7 @@
 
 #include "EngineFixture.h"
 #include "TestMath.h"
+#include "engine/loop/FrameLoop.h"
 #include "engine/render/Animator.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
@@ -104,7 +105,7 @@ TEST_F(AnimatorTest, EveryFrameAdvancesTheAnimatorsAndDrawnFramesPoseTheParts) {
         SCOPED_TRACE(c.platform);
         HeadlessPlatform headless;
         DrawingPlatform drawing;
-        Engine::Get().SetPlatform(std::string(c.platform) == "none" ? nullptr
+        FrameLoop::SetPlatform(std::string(c.platform) == "none" ? nullptr
                                   : c.drawn ? static_cast<Platform*>(&drawing)
                                             : &headless);
         GameObject* root = GameObject::Create("Unit");
@@ -124,7 +125,7 @@ TEST_F(AnimatorTest, EveryFrameAdvancesTheAnimatorsAndDrawnFramesPoseTheParts) {
         ExpectNear(arm->transform()->localPosition(), c.drawn ? Vector3(0, 0.96f, 0) : Vector3(0), 1e-3f);
         animator->Pose();
         ExpectNear(arm->transform()->localPosition(), {0, 0.96f, 0}, 1e-3f);
-        Engine::Get().SetPlatform(nullptr);
+        FrameLoop::SetPlatform(nullptr);
         GameObject::Destroy(root);
         Frame(0.02f);
     }

@@ -1,4 +1,5 @@
 #include "EngineFixture.h"
+#include "engine/loop/FrameLoop.h"
 #include "engine/core/Behaviour.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
@@ -32,18 +33,18 @@ TEST_F(InvokeTest, InvokeRunsOnceWhenDue) {
     Frame();  // t = 0.10
     EXPECT_EQ(c->pings, 1);
     EXPECT_FALSE(c->IsInvoking("Ping"));
-    Engine::Get().RunFor(1.0f);
+    FrameLoop::RunFor(1.0f);
     EXPECT_EQ(c->pings, 1);
 }
 
 TEST_F(InvokeTest, RepeatingUntilCancelled) {
     auto* c = GameObject::Create("c")->AddComponent<Caller>();
     c->InvokeRepeating("Ping", 0.2f, 0.1f);
-    Engine::Get().RunFor(0.5f);
+    FrameLoop::RunFor(0.5f);
     EXPECT_EQ(c->pings, 4);  // 0.2, 0.3, 0.4, 0.5
     c->CancelInvoke("Ping");
     EXPECT_FALSE(c->IsInvoking());
-    Engine::Get().RunFor(0.5f);
+    FrameLoop::RunFor(0.5f);
     EXPECT_EQ(c->pings, 4);
 }
 
@@ -51,13 +52,13 @@ TEST_F(InvokeTest, RunsOnInactiveObjectsAndDiesWithTheBehaviour) {
     auto* c = GameObject::Create("c")->AddComponent<Caller>();
     c->Invoke("Ping", 0.1f);
     c->gameObject()->SetActive(false);
-    Engine::Get().RunFor(0.2f);
+    FrameLoop::RunFor(0.2f);
     EXPECT_EQ(c->pings, 1);
 
     auto* d = GameObject::Create("d")->AddComponent<Caller>();
     d->Invoke("Ping", 0.1f);
     GameObject::Destroy(d->gameObject());
-    Engine::Get().RunFor(0.3f);  // must not touch the freed behaviour (ASan would tell)
+    FrameLoop::RunFor(0.3f);  // must not touch the freed behaviour (ASan would tell)
 }
 
 TEST_F(InvokeTest, UnknownMethodIsRefused) {

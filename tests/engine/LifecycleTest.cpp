@@ -2,6 +2,7 @@
 #include <vector>
 
 #include "EngineFixture.h"
+#include "engine/loop/FrameLoop.h"
 #include "engine/core/Behaviour.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Prefab.h"
@@ -207,7 +208,7 @@ TEST_F(HookTest, SurvivorMadeInTheFrameOfALoadStillStarts) {
     keeper->DontDestroyOnLoad();
     auto* c = keeper->AddComponent<Counter>();
     SceneManager::LoadScene("S");
-    Engine::Get().RunFor(0.1f);
+    FrameLoop::RunFor(0.1f);
     EXPECT_EQ(c->starts, 1);
     EXPECT_GT(c->updates, 0);
 }
@@ -219,7 +220,7 @@ TEST_F(HookTest, SceneLoadDropsTargetlessSequences) {
     seq->AppendInterval(0.5f);
     seq->AppendCallback([&] { ++fired; });
     SceneManager::LoadScene("S");
-    Engine::Get().RunFor(1.0f);
+    FrameLoop::RunFor(1.0f);
     EXPECT_EQ(fired, 0);
 }
 

@@ -6,6 +6,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "EngineFixture.h"
+#include "engine/loop/FrameLoop.h"
 #include "engine/render/BlobShadow.h"
 #include "engine/render/Camera.h"
 #include "engine/core/GameObject.h"
@@ -224,7 +225,7 @@ TEST_F(ParticleBurstTest, LoopingKeepsEmittingUntilStopped) {
     out.clear();
     burst->Collect(Time::timeAsDouble() + 1.0, out);
     EXPECT_TRUE(out.empty());
-    Engine::Get().RunFor(0.5f);
+    FrameLoop::RunFor(0.5f);
     EXPECT_FALSE(burst->isPlaying());
 }
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "EngineFixture.h"
+#include "engine/loop/FrameLoop.h"
 #include "engine/core/Behaviour.h"
 #include "engine/physics/Collider.h"
 #include "engine/core/GameObject.h"
@@ -71,7 +72,7 @@ protected:
     static void Frames(int n) {
         for (int i = 0; i < n; ++i) Frame();
     }
-    static void RunFor(float s) { Engine::Get().RunFor(s); }
+    static void RunFor(float s) { FrameLoop::RunFor(s); }
 };
 
 TEST_F(PhysicsTest, ABoxFallsUnderGravityAndComesToRestOnTheFloor) {
@@ -261,7 +262,7 @@ TEST_F(PhysicsTest, ACrowdHearsEachTouchOnceAStepWhileCollidersComeAndGo) {
 TEST_F(PhysicsTest, TriggersReportEnterAndLeaveWithoutBlocking) {
     for (bool kinematic : {false, true}) {
         SCOPED_TRACE(kinematic ? "kinematic trigger" : "static trigger");
-        Engine::Reset();
+        FrameLoop::Reset();
         auto makePad = [&](const std::string& name, const Vector3& pos, const Vector3& size) {
             auto* g = GameObject::Create(name);
             g->transform()->SetPosition(pos);
@@ -284,7 +285,7 @@ TEST_F(PhysicsTest, TriggersReportEnterAndLeaveWithoutBlocking) {
         EXPECT_TRUE(volume->contacts.empty());
 
         // A pad moved by code onto a die that lies asleep on the floor, then away again.
-        Engine::Reset();
+        FrameLoop::Reset();
         GameObject* floor = MakeFloor();
         auto* floorLog = floor->AddComponent<ContactLog>();
         die = MakeBox("Die", {0, 0.5f, 0});
@@ -330,7 +331,7 @@ TEST_F(PhysicsTest, AKinematicBodyMovedByCodePushesADynamicOne) {
 TEST_F(PhysicsTest, FrozenRotationKeepsABodyUprightWhenStruckHigh) {
     for (bool frozen : {true, false}) {
         SCOPED_TRACE(frozen ? "frozen" : "free");
-        Engine::Reset();
+        FrameLoop::Reset();
         MakeFloor();
         // Built like a unit: the object stands at its feet, the capsule above them.
         auto* unit = GameObject::Create("Unit");
@@ -386,7 +387,7 @@ TEST_F(PhysicsTest, VelocitySetBeforeTheBodyEntersTheSimulationIsApplied) {
     };
     for (const auto& [name, make] : cases) {
         SCOPED_TRACE(name);
-        Engine::Reset();
+        FrameLoop::Reset();
         GameObject* g = make();
         Frame();
         EXPECT_NEAR(glm::length(g->GetComponent<Rigidbody>()->velocity() - v), 0.0f, 1e-4f);
@@ -423,7 +424,7 @@ TEST_F(PhysicsTest, ACallbackThatRemovesAnObjectEndsItsCallbacks) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        Engine::Reset();
+        FrameLoop::Reset();
         // The die is older than the floor, so its behaviours hear of the contact first.
         // Kept here: the object that holds a log may be gone by the end.
         int enters = 0;
@@ -477,7 +478,7 @@ TEST_F(PhysicsTest, RaycastHitsTheScaledFloorThroughTriggers) {
 
 // A pile of boxes and balls thrown onto the floor; the state it ends in.
 std::vector<float> RunPile() {
-    Engine::Reset();
+    FrameLoop::Reset();
     auto* floor = GameObject::Create("Floor");
     floor->transform()->SetPosition({0, -0.5f, 0});
     floor->AddComponent<BoxCollider>()->SetSize({40, 1, 40});
@@ -497,7 +498,7 @@ std::vector<float> RunPile() {
         rb->SetAngularVelocity({0.5f * i, 0, 1});
         bodies.push_back(rb);
     }
-    Engine::Get().RunFor(3);
+    FrameLoop::RunFor(3);
     std::vector<float> state;
     for (Rigidbody* rb : bodies) {
         const Vector3 p = rb->transform()->position();
@@ -537,7 +538,7 @@ TEST_F(PhysicsTest, CapsulesRestOnAndAgainstBoxesInEveryPose) {
     for (const Case& c : cases)
     for (bool floorFirst : {true, false}) {  // the pair comes either way round
         SCOPED_TRACE(std::string(c.name) + (floorFirst ? ", floor first" : ", capsule first"));
-        Engine::Reset();
+        FrameLoop::Reset();
         if (floorFirst) MakeFloor();
         auto* g = GameObject::Create("Capsule");
         g->transform()->SetPosition({0, 1.5f, 0});

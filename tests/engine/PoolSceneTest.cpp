@@ -1,4 +1,5 @@
 #include "EngineFixture.h"
+#include "engine/loop/FrameLoop.h"
 #include "engine/core/Behaviour.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/ObjectPool.h"
@@ -61,7 +62,7 @@ TEST_F(PoolTest, SceneLoadEmptiesThePoolAndKeepsSurvivors) {
     ObjectPool::Current().Warm(&g_thing, 3);
     Ref<GameObject> scenery(GameObject::Find("scenery"));
     Marker::destroyed = 0;
-    Engine::Get().RunFor(1.0f);
+    FrameLoop::RunFor(1.0f);
     const float before = Time::time();
 
     SceneManager::LoadScene("S");  // deferred to the end of the frame

@@ -11,12 +11,13 @@
 
 #include "EngineFixture.h"
 #include "TestFolders.h"
+#include "engine/loop/FrameLoop.h"
 #include "engine/render/BlobShadow.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Canvas.h"
 #include "engine/core/GameObject.h"
-#include "engine/render/gl/FontAtlas.h"
-#include "engine/render/gl/GlRenderer.h"
+#include "engine/desktop/gl/FontAtlas.h"
+#include "engine/desktop/gl/GlRenderer.h"
 #include "engine/ui/Image.h"
 #include "engine/platform/Input.h"
 #include "engine/render/LineRenderer.h"
@@ -25,7 +26,7 @@
 #include "engine/io/PngFile.h"
 #include "engine/ui/RectTransform.h"
 #include "TestWindow.h"
-#include "engine/platform/sdl/SdlPlatform.h"
+#include "engine/desktop/sdl/SdlPlatform.h"
 #include "engine/ui/Text.h"
 #include "engine/core/Transform.h"
 
@@ -70,10 +71,10 @@ protected:
         platform_ = testing_support::OpenTestWindow(&why);
         PinGlDriver();
         if (!platform_) GTEST_SKIP() << why;
-        Engine::Get().SetPlatform(platform_.get());
+        FrameLoop::SetPlatform(platform_.get());
     }
     void TearDown() override {
-        Engine::Get().SetPlatform(nullptr);
+        FrameLoop::SetPlatform(nullptr);
         EngineTest::TearDown();  // the scene goes before the window and its GL context
         platform_.reset();
     }

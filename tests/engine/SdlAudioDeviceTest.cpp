@@ -14,7 +14,7 @@
 #include <cstdio>
 
 #include "engine/audio/AudioClip.h"
-#include "engine/audio/sdl/SdlAudioDevice.h"
+#include "engine/desktop/sdl/SdlAudioDevice.h"
 
 using namespace engine;
 

@@ -2,6 +2,7 @@
 
 #include "TestMath.h"
 #include "EngineFixture.h"
+#include "engine/loop/FrameLoop.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/core/Tween.h"
@@ -72,12 +73,12 @@ TEST_F(TweenTest, MoveWithEasingAndCompletion) {
     auto* g = GameObject::Create("g");
     int done = 0;
     DOLocalMove(g->transform(), Vector3(0, 3, 0), 0.6f)->SetEase(Ease::Linear).OnComplete([&] { ++done; });
-    Engine::Get().RunFor(0.3f);
+    FrameLoop::RunFor(0.3f);
     ExpectNear(g->transform()->localPosition(), Vector3(0, 1.5f, 0), 1e-3f);
-    Engine::Get().RunFor(0.3f);
+    FrameLoop::RunFor(0.3f);
     ExpectNear(g->transform()->localPosition(), Vector3(0, 3, 0));
     EXPECT_EQ(done, 1);
-    Engine::Get().RunFor(0.2f);
+    FrameLoop::RunFor(0.2f);
     EXPECT_EQ(done, 1);
 }
 
@@ -94,7 +95,7 @@ TEST_F(TweenTest, DiesWithItsTargetWithoutCallback) {
     DOScale(g->transform(), Vector3(2), 0.5f)->OnComplete([&] { ++done; });
     Frame();
     GameObject::Destroy(g);
-    Engine::Get().RunFor(1.0f);
+    FrameLoop::RunFor(1.0f);
     EXPECT_EQ(done, 0);
     EXPECT_EQ(Engine::Get().tweens().count(), 0u);
 }
@@ -107,9 +108,9 @@ TEST_F(TweenTest, SequenceRunsInOrder) {
     seq->AppendCallback([&] { order.push_back(1); });
     seq->Append(DOLocalMove(g->transform(), Vector3(1, 1, 0), 0.2f));
     seq->OnComplete([&] { order.push_back(2); });
-    Engine::Get().RunFor(0.2f);
+    FrameLoop::RunFor(0.2f);
     ExpectNear(g->transform()->localPosition(), Vector3(1, 0, 0));
-    Engine::Get().RunFor(0.3f);
+    FrameLoop::RunFor(0.3f);
     ExpectNear(g->transform()->localPosition(), Vector3(1, 1, 0));
     EXPECT_EQ(order, (std::vector<int>{1, 2}));
 }
@@ -127,7 +128,7 @@ TEST_F(TweenTest, SequenceEndingWithinAHairRunsItsLastCallbackOnce) {
         seq->Append(DOLocalMove(g->transform(), Vector3(1, 2, 0), spread));
         seq->Append(DOLocalMove(g->transform(), Vector3(0), 1.0f));
         seq->AppendCallback([&] { ++calls; });
-        Engine::Get().RunFor(spread + 1.2f);
+        FrameLoop::RunFor(spread + 1.2f);
         EXPECT_FALSE(seq->isActive()) << "spread " << spread;
         lost += calls == 0;
         EXPECT_LE(calls, 1) << "spread " << spread;

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/loop/FrameLoop.h"
 #include "engine/core/Behaviour.h"
 #include "engine/ui/Button.h"
 #include "engine/render/Camera.h"
@@ -53,12 +54,12 @@ public:
 class UITest : public ::testing::Test {
 protected:
     void SetUp() override {
-        Engine::Reset();
+        FrameLoop::Reset();
         EventSystem::Reset();
     }
     void TearDown() override {
         EventSystem::Reset();
-        Engine::Reset();
+        FrameLoop::Reset();
     }
 
     static Canvas* MakeCanvas(const std::string& name, int order = 0) {
@@ -82,7 +83,7 @@ protected:
     static void Tap(Vector2 down, Vector2 up) {
         Pointer(PointerEvent::Type::Down, down);
         Pointer(PointerEvent::Type::Up, up);
-        Engine::Get().Frame(0.02f);
+        FrameLoop::Frame(0.02f);
     }
 };
 
@@ -237,12 +238,12 @@ TEST_F(UITest, DownDragUpReachThePressTargetWithPositions) {
 
     Pointer(PointerEvent::Type::Down, {20, 20});
     Pointer(PointerEvent::Type::Move, {120, 220});
-    Engine::Get().Frame(0.02f);
+    FrameLoop::Frame(0.02f);
     EXPECT_EQ(EventSystem::pressTarget(), surface->gameObject());
     // The drag follows the finger even off the surface.
     Pointer(PointerEvent::Type::Move, {800, 900});
     Pointer(PointerEvent::Type::Up, {800, 900});
-    Engine::Get().Frame(0.02f);
+    FrameLoop::Frame(0.02f);
 
     EXPECT_EQ(rec->Kinds(), "down drag drag up");  // released outside: no click
     ASSERT_EQ(rec->calls.size(), 4u);
@@ -258,7 +259,7 @@ TEST_F(UITest, DownDragUpReachThePressTargetWithPositions) {
     rec->calls.clear();
     Pointer(PointerEvent::Type::Move, {30, 30});
     Pointer(PointerEvent::Type::Up, {30, 30});
-    Engine::Get().Frame(0.02f);
+    FrameLoop::Frame(0.02f);
     EXPECT_TRUE(rec->calls.empty());
 
     // A disabled handler takes nothing.
@@ -285,7 +286,7 @@ TEST_F(UITest, ClickNeedsDownAndUpOnTheSameButton) {
     Pointer(PointerEvent::Type::Down, {250, 50}, 1);
     Pointer(PointerEvent::Type::Up, {250, 50}, 1);
     Pointer(PointerEvent::Type::Up, {50, 50}, 0);
-    Engine::Get().Frame(0.02f);
+    FrameLoop::Frame(0.02f);
     EXPECT_EQ(a, 2);
     EXPECT_EQ(b, 1);
 }
@@ -329,11 +330,11 @@ TEST_F(UITest, SwitchedOffControlsFireNothingAndLetPressesThrough) {
     // Switched off between down and up: no click.
     clicks = 0;
     Pointer(PointerEvent::Type::Down, {50, 50});
-    Engine::Get().Frame(0.02f);
+    FrameLoop::Frame(0.02f);
     EXPECT_TRUE(button->isPressed());
     button->interactable = false;
     Pointer(PointerEvent::Type::Up, {50, 50});
-    Engine::Get().Frame(0.02f);
+    FrameLoop::Frame(0.02f);
     EXPECT_EQ(clicks, 0);
     EXPECT_FALSE(button->isPressed());
 }
@@ -399,14 +400,14 @@ TEST_F(UITest, SliderClampsAndDragSetsTheValue) {
 
     // Press and drag along the bar, then past its end.
     Pointer(PointerEvent::Type::Down, {200, 120});
-    Engine::Get().Frame(0.02f);
+    FrameLoop::Frame(0.02f);
     EXPECT_FLOAT_EQ(slider->value(), 0.25f);
     Pointer(PointerEvent::Type::Move, {400, 500});
-    Engine::Get().Frame(0.02f);
+    FrameLoop::Frame(0.02f);
     EXPECT_FLOAT_EQ(slider->value(), 0.75f);
     Pointer(PointerEvent::Type::Move, {900, 120});
     Pointer(PointerEvent::Type::Up, {900, 120});
-    Engine::Get().Frame(0.02f);
+    FrameLoop::Frame(0.02f);
     EXPECT_FLOAT_EQ(slider->value(), 1);
 
     // The match bar is display only.
@@ -433,7 +434,7 @@ TEST_F(UITest, InputFieldEndsEditWithTheTypedText) {
 
     // Typing without focus goes nowhere.
     Input::QueueText("x");
-    Engine::Get().Frame(0.02f);
+    FrameLoop::Frame(0.02f);
     EXPECT_EQ(field->text(), "Old");
 
     Tap({150, 120}, {150, 120});
@@ -442,7 +443,7 @@ TEST_F(UITest, InputFieldEndsEditWithTheTypedText) {
         Input::QueueKey(KeyCode::Backspace, true);
         Input::QueueKey(KeyCode::Backspace, false);
     }
-    Engine::Get().Frame(0.02f);
+    FrameLoop::Frame(0.02f);
     EXPECT_EQ(field->text(), "");
     EXPECT_TRUE(hint->enabled);
 
@@ -450,7 +451,7 @@ TEST_F(UITest, InputFieldEndsEditWithTheTypedText) {
     Input::QueueText("Bo\x01");
     Input::QueueKey(KeyCode::Backspace, true);
     Input::QueueText("b小明王五");  // only 6 characters fit
-    Engine::Get().Frame(0.02f);
+    FrameLoop::Frame(0.02f);
     EXPECT_EQ(field->text(), "李Bb小明王");
     EXPECT_EQ(label->text, "李Bb小明王");
     EXPECT_FALSE(hint->enabled);
@@ -468,7 +469,7 @@ TEST_F(UITest, InputFieldEndsEditWithTheTypedText) {
     EXPECT_EQ(ended.size(), 1u);
     Input::QueueKey(KeyCode::Backspace, true);
     Input::QueueKey(KeyCode::Return, true);
-    Engine::Get().Frame(0.02f);
+    FrameLoop::Frame(0.02f);
     EXPECT_EQ(ended.back(), "李Bb小明");
     EXPECT_EQ(EventSystem::focusedInputField(), nullptr);
 }
@@ -509,7 +510,7 @@ TEST_F(UITest, ImageFillClampsAndCoversTheRightPart) {
 // asking for it: a text changed in a tween's completion has its fitted size by the end
 // of that frame.
 TEST_F(UITest, EveryFrameLaysOutTheUiAfterTheTweensWithoutAWindow) {
-    ASSERT_EQ(Engine::Get().platform(), nullptr);
+    ASSERT_EQ(FrameLoop::platform(), nullptr);
     GameObject* root = MakeCanvas("canvas")->gameObject();
     auto* toast = GameObject::Create("toast", root);
     RectTransform::AddAt(toast, {0.5f, 0.5f}, {10, 10}, {0, 0});
@@ -517,14 +518,14 @@ TEST_F(UITest, EveryFrameLaysOutTheUiAfterTheTweensWithoutAWindow) {
     text->fontSize = 20;
     toast->AddComponent<ContentSizeFitter>()->horizontalFit = ContentSizeFitter::FitMode::PreferredSize;
     text->text = "Gold +120";
-    Engine::Get().Frame(0.02f);
+    FrameLoop::Frame(0.02f);
     EXPECT_NEAR(RectTransform::Of(toast)->size().x, text->PreferredSize().x, 1e-3f);
     EXPECT_GT(RectTransform::Of(toast)->size().x, 10);  // it was made 10 wide
 
     auto fade = DOFade(text, 0.5f, 0.05f);
     fade->OnComplete([text] { text->text = "Gold +120 and a bonus"; });
     for (int i = 0; i < 10 && fade->isActive(); ++i) {
-        Engine::Get().Frame(0.02f);
+        FrameLoop::Frame(0.02f);
         EXPECT_NEAR(RectTransform::Of(toast)->size().x, text->PreferredSize().x, 1e-3f) << "frame " << i;
     }
     EXPECT_FALSE(fade->isActive());
@@ -564,14 +565,14 @@ TEST_F(UITest, FitterSizesTheToastToItsTextAndGroupsFade) {
     bgImage->color.a = 0.5f;
     group->alpha = 0;
     DOFade(group, 1, 0.5f).get()->SetEase(Ease::Linear);
-    Engine::Get().RunFor(0.25f);
+    FrameLoop::RunFor(0.25f);
     EXPECT_NEAR(group->alpha, 0.5f, 0.05f);
     EXPECT_NEAR(bgImage->DrawColor().a, 0.25f, 0.03f);
-    Engine::Get().RunFor(0.4f);
+    FrameLoop::RunFor(0.4f);
     EXPECT_FLOAT_EQ(group->alpha, 1);
     DOColor(bgImage, Color(1, 0, 0, 1), 0.2f);
     DOFade(text, 0, 0.2f);
-    Engine::Get().RunFor(0.3f);
+    FrameLoop::RunFor(0.3f);
     EXPECT_EQ(bgImage->color, Color(1, 0, 0, 1));
     EXPECT_FLOAT_EQ(text->color.a, 0);
 }

@@ -8,6 +8,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "engine/loop/FrameLoop.h"
 #include "engine/audio/AudioDevice.h"
 #include "engine/core/Engine.h"
 #include "engine/platform/headless/HeadlessPlatform.h"
@@ -28,8 +29,8 @@ class SceneFixture : public ::testing::Test {
 protected:
     // A record past the tutorial unless a test says otherwise.
     void LoadScene(int level = 3, double trophies = 0, unsigned long long seed = 1) {
-        engine::Engine::Reset();
-        engine::Engine::Get().SetPlatform(&platform);
+        engine::FrameLoop::Reset();
+        engine::FrameLoop::SetPlatform(&platform);
         engine::SetLogQuiet(true);
         engine::Random::Seed(seed);
         folder = std::make_unique<testing_support::TempFolder>("quillmar-scene");
@@ -48,8 +49,8 @@ protected:
         ASSERT_NE(gm, nullptr);
     }
     void TearDown() override {
-        engine::Engine::Reset();
-        engine::Engine::Get().SetPlatform(nullptr);
+        engine::FrameLoop::Reset();
+        engine::FrameLoop::SetPlatform(nullptr);
         OnceData::SetStore(nullptr);
         engine::SetLogQuiet(false);
         folder.reset();
@@ -62,7 +63,7 @@ protected:
         gm->isPause = false;
     }
     void Step(int n = 1) {
-        for (int i = 0; i < n; ++i) engine::Engine::Get().Frame(engine::Time::kFixedDeltaTime);
+        for (int i = 0; i < n; ++i) engine::FrameLoop::Frame(engine::Time::kFixedDeltaTime);
     }
     const std::vector<std::string>& Played() { return platform.nullAudio().played(); }
 

@@ -15,17 +15,18 @@
 #include <string>
 
 #include "TestFolders.h"
+#include "engine/loop/FrameLoop.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/SceneManager.h"
 #include "engine/io/KeyValueStore.h"
 #include "engine/io/PngFile.h"
-#include "engine/platform/DesktopHost.h"
-#include "engine/platform/HostOverlay.h"
+#include "engine/desktop/DesktopHost.h"
+#include "engine/desktop/HostOverlay.h"
 #include "engine/platform/Input.h"
 #include "TestWindow.h"
-#include "engine/platform/sdl/SdlPlatform.h"
+#include "engine/desktop/sdl/SdlPlatform.h"
 #include "engine/ui/RectTransform.h"
 #include "game/core/GameManager.h"
 #include "game/data/OnceData.h"
@@ -43,7 +44,7 @@ namespace {
 class HostWindowTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        Engine::Reset();
+        FrameLoop::Reset();
         std::string why;
         platform_ = testing_support::OpenTestWindow(&why);
         if (!platform_) GTEST_SKIP() << why;
@@ -57,15 +58,15 @@ protected:
         game::TorvelAdsManager::num = 0;
         game::TorvelAdsManager::VideoCallBack.reset();
         Random::Seed(3);
-        Engine::Get().SetPlatform(platform_.get());
+        FrameLoop::SetPlatform(platform_.get());
         HostActivity::SetCurrent(&host_);
         game::RegisterScenes();
         SceneManager::LoadSceneNow(game::kGameScene);
         Frames(5);
     }
     void TearDown() override {
-        Engine::Reset();
-        Engine::Get().SetPlatform(nullptr);
+        FrameLoop::Reset();
+        FrameLoop::SetPlatform(nullptr);
         HostActivity::SetCurrent(nullptr);
         game::OnceData::SetStore(nullptr);
         game::TorvelAdsManager::VideoCallBack.reset();
@@ -74,7 +75,7 @@ protected:
         platform_.reset();
     }
     static void Frames(int n, float dt = 1.0f / 30) {
-        for (int i = 0; i < n; ++i) Engine::Get().Frame(dt);
+        for (int i = 0; i < n; ++i) FrameLoop::Frame(dt);
     }
     // A click on the middle of an overlay's object, found by name under `parent`.
     void Click(const char* path) {

@@ -1,6 +1,7 @@
 // Whole match cycles through the real screens: menu, pairing, tutorial, result, reload.
 #include <cmath>
 
+#include "engine/loop/FrameLoop.h"
 #include "engine/core/SceneManager.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
@@ -29,7 +30,7 @@ class MatchCycleTest : public HostFixture {
 protected:
     ReqData& Save() { return OnceData::Instance()->_SaveData; }
     ReqData Stored() { return ReqData::FromJson(*store->Get("QuillmarSave")); }
-    void RunFor(float seconds) { engine::Engine::Get().RunFor(seconds); }
+    void RunFor(float seconds) { engine::FrameLoop::RunFor(seconds); }
     // Starts the match from the menu and lets the pairing run out.
     void StartAndPair() {
         UIGameStart::Instance->_ButtonStart->onClick.Invoke();

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "TestFolders.h"
+#include "engine/loop/FrameLoop.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -20,7 +21,7 @@
 #include "engine/io/PngFile.h"
 #include "engine/platform/Input.h"
 #include "TestWindow.h"
-#include "engine/platform/sdl/SdlPlatform.h"
+#include "engine/desktop/sdl/SdlPlatform.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
 #include "game/core/GameManager.h"
@@ -52,16 +53,16 @@ protected:
     }
     // The scene and its save go; the window stays for the next one.
     void Unload() {
-        Engine::Reset();
-        Engine::Get().SetPlatform(nullptr);
+        FrameLoop::Reset();
+        FrameLoop::SetPlatform(nullptr);
         game::OnceData::SetStore(nullptr);
         game::Language::SetChinese(true);
         SetLogQuiet(false);
         folder_.reset();
     }
     void Load(bool chinese, double trophies, int gold, std::vector<int> states) {
-        Engine::Reset();
-        Engine::Get().SetPlatform(platform_.get());
+        FrameLoop::Reset();
+        FrameLoop::SetPlatform(platform_.get());
         SetLogQuiet(true);
         Random::Seed(3);
         folder_.emplace("quillmar-shopwin");
@@ -84,7 +85,7 @@ protected:
     void Frames(int n) {
         for (int i = 0; i < n; ++i) {
             platform_->PollEvents();
-            Engine::Get().Frame(1.0f / 60);
+            FrameLoop::Frame(1.0f / 60);
         }
     }
     game::UIShop* Shop() { return Engine::Get().FindObjectOfType<game::UIShop>(true); }

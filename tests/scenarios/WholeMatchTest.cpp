@@ -1,4 +1,5 @@
 #include "game/SceneFixture.h"
+#include "engine/loop/FrameLoop.h"
 #include "engine/core/Behaviour.h"
 #include "engine/core/SceneManager.h"
 #include "game/ai/AutoPilot.h"
@@ -52,10 +53,10 @@ TEST_F(WholeMatchTest, StartupSceneLoadsTheGameSceneOnTheFirstFramePastTwoSecond
     LoadScene();
     engine::SceneManager::LoadSceneNow(kStartupScene);
     // 0.5 s frames: 2.0 s exactly is not enough, 2.5 s is.
-    for (int i = 0; i < 4; ++i) engine::Engine::Get().Frame(0.25f);
-    for (int i = 0; i < 4; ++i) engine::Engine::Get().Frame(0.25f);
+    for (int i = 0; i < 4; ++i) engine::FrameLoop::Frame(0.25f);
+    for (int i = 0; i < 4; ++i) engine::FrameLoop::Frame(0.25f);
     EXPECT_EQ(engine::SceneManager::activeSceneName(), kStartupScene);
-    engine::Engine::Get().Frame(0.25f);
+    engine::FrameLoop::Frame(0.25f);
     EXPECT_EQ(engine::SceneManager::activeSceneName(), kGameScene);
 }
 

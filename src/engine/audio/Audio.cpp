@@ -3,8 +3,6 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioDevice.h"
 #include "engine/audio/AudioSource.h"
-#include "engine/core/Engine.h"
-#include "engine/platform/Platform.h"
 #include "engine/io/Resources.h"
 
 namespace engine {
@@ -37,10 +35,12 @@ NullAudioDevice& NullAudioDevice::Fallback() {
     return d;
 }
 
-AudioDevice& CurrentAudioDevice() {
-    Platform* p = Engine::Get().platform();
-    return p ? p->audio() : NullAudioDevice::Fallback();
-}
+namespace {
+AudioDevice* g_device = nullptr;
+}  // namespace
+
+AudioDevice& CurrentAudioDevice() { return g_device ? *g_device : NullAudioDevice::Fallback(); }
+void SetCurrentAudioDevice(AudioDevice* device) { g_device = device; }
 
 void AudioSource::Play() {
     if (!clip) return;

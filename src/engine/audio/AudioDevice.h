@@ -54,7 +54,9 @@ private:
     std::string music_;
 };
 
-// The device of the current platform, or the fallback null device.
+// The device sounds play on: the current platform's, which the frame loop sets along
+// with the platform, or the fallback null device while none is set.
 AudioDevice& CurrentAudioDevice();
+void SetCurrentAudioDevice(AudioDevice* device);
 
 }  // namespace engine

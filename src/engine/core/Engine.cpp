@@ -5,16 +5,11 @@
 #include <unordered_set>
 
 #include "engine/core/Behaviour.h"
-#include "engine/platform/Input.h"
 #include "engine/core/Log.h"
 #include "engine/core/ObjectPool.h"
-#include "engine/physics/PhysicsWorld.h"
-#include "engine/platform/Platform.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
 #include "engine/core/Tween.h"
-#include "engine/render/Animator.h"
-#include "engine/ui/Canvas.h"
 
 namespace engine {
 
@@ -31,11 +26,9 @@ Engine& Engine::Get() {
 
 void Engine::Reset() {
     if (g_engine) {
-        Platform* keep = g_engine->platform_;
         Engine* old = g_engine;  // stays reachable through Get() while it tears down
         delete old;
         g_engine = new Engine();
-        g_engine->platform_ = keep;
     }
     Time::time_ = 0;
     Time::deltaTime_ = 0;
@@ -43,12 +36,10 @@ void Engine::Reset() {
     Time::frameCount_ = 0;
     g_fixedTime = 0;
     g_frameTime = 0;
-    Input::Reset();
 }
 
 Engine::Engine()
-    : physics_(std::make_unique<PhysicsWorld>()),
-      tweens_(std::make_unique<TweenRunner>()),
+    : tweens_(std::make_unique<TweenRunner>()),
       pool_(std::make_unique<ObjectPool>()) {}
 
 Engine::~Engine() {
@@ -64,7 +55,6 @@ Engine::~Engine() {
     behaviours_.clear();
 }
 
-PhysicsWorld& Engine::physics() { return *physics_; }
 TweenRunner& Engine::tweens() { return *tweens_; }
 ObjectPool& Engine::pool() { return *pool_; }
 
@@ -242,32 +232,8 @@ void Engine::RunBehaviourPass(void (Behaviour::*hook)()) {
     CompactBehaviours();
 }
 
-void Engine::AdvanceAnimators(float dt) {
-    // Only a frame that is drawn needs the parts posed.
-    const bool drawn = platform_ && !platform_->headless();
-    // A crowd's animators lie all over memory: each is asked for a few ahead of its turn.
-    constexpr size_t kFieldsAhead = 8, kSelectionAhead = 3;
-    const std::vector<Animator*> animators = FindObjectsOfType<Animator>();
-    for (size_t i = 0; i < animators.size(); ++i) {
-        if (i + kFieldsAhead < animators.size()) animators[i + kFieldsAhead]->FetchFields();
-        if (i + kSelectionAhead < animators.size()) animators[i + kSelectionAhead]->FetchSelection();
-        animators[i]->AdvanceClock(dt);
-        if (drawn) animators[i]->Pose();
-    }
-}
-
-void Engine::FixedStep() {
-    inFixedStep_ = true;
-    RunBehaviourPass(&Behaviour::FixedUpdate);
-    physics_->PushTransforms();
-    physics_->Step(Time::kFixedDeltaTime);
-    ++passDepth_;
-    physics_->DispatchEvents();
-    --passDepth_;
-    CompactBehaviours();
-    ++fixedSteps_;
-    inFixedStep_ = false;
-}
+void Engine::RunFixedUpdates() { RunBehaviourPass(&Behaviour::FixedUpdate); }
+void Engine::RunUpdates() { RunBehaviourPass(&Behaviour::Update); }
 
 void Engine::AddInvoke(Behaviour* b, const std::string& method, double due, float repeat) {
     invokes_.push_back(InvokeEntry{Ref<Behaviour>(b), method, due, repeat, ++invokeSeq_});
@@ -344,50 +310,45 @@ void Engine::DeliverMessages() {
     }
 }
 
-void Engine::Frame(float dt) {
+float Engine::BeginFrame(float dt) {
     dt = std::clamp(dt, 0.0f, Time::kMaximumDeltaTime);
     ++Time::frameCount_;
     Time::frameDeltaTime_ = dt;
     g_frameTime += dt;
-
     Time::time_ = g_frameTime;
     Time::deltaTime_ = dt;
-    Input::BeginFrame();
-    DeliverMessages();
+    return dt;
+}
 
+bool Engine::BeginFixedStep() {
     constexpr double step = Time::kFixedDeltaTime;
-    while (g_fixedTime + step <= g_frameTime + 1e-7) {
-        g_fixedTime += step;
-        Time::time_ = g_fixedTime;
-        Time::deltaTime_ = Time::kFixedDeltaTime;
-        FixedStep();
-    }
+    if (g_fixedTime + step > g_frameTime + 1e-7) return false;
+    g_fixedTime += step;
+    Time::time_ = g_fixedTime;
+    Time::deltaTime_ = Time::kFixedDeltaTime;
+    inFixedStep_ = true;
+    return true;
+}
 
-    Time::time_ = g_frameTime;
-    Time::deltaTime_ = dt;
-    RunBehaviourPass(&Behaviour::Update);
-
-    RunInvokes();
-    tweens_->Advance(dt);
+void Engine::EndFixedStep() {
     CompactBehaviours();
-
-    AdvanceAnimators(dt);
-    Canvas::ForceUpdateCanvases();
-
-    if (platform_) platform_->Render();
-
-    if (!pendingScene_.empty()) {
-        std::string name = std::move(pendingScene_);
-        pendingScene_.clear();
-        LoadSceneNow(name);
-    }
-    FreeDestroyed();
+    ++fixedSteps_;
+    inFixedStep_ = false;
 }
 
-void Engine::RunFor(float seconds, float dt) {
-    const double end = g_frameTime + seconds - 1e-6;
-    while (g_frameTime < end) Frame(dt);
+void Engine::ResumeFrameClock() {
+    Time::time_ = g_frameTime;
+    Time::deltaTime_ = Time::frameDeltaTime_;
 }
+
+void Engine::LoadPendingScene() {
+    if (pendingScene_.empty()) return;
+    std::string name = std::move(pendingScene_);
+    pendingScene_.clear();
+    LoadSceneNow(name);
+}
+
+double Engine::frameClock() const { return g_frameTime; }
 
 void Engine::DestroyAllForLoad() {
     for (size_t i = 0; i < objects_.size(); ++i) {

@@ -1,23 +1,9 @@
 #pragma once
-// The frame loop and the owner of every object.
+// The owner of every object: objects, components and behaviours, the lifecycle hooks,
+// delayed calls, queued messages, scene loads and the game clock. The frame loop
+// (loop/FrameLoop.h) sits above the parts it drives and runs the steps below in the
+// frame's order; this room knows nothing of physics, drawing, input or the UI.
 //
-// One frame, in this order:
-//   1. input events (Input::BeginFrame routes pointer events to the UI), then queued
-//      SendMessage deliveries;
-//   2. as many fixed steps of 0.02 s as the clock owes, at most 1/3 s worth; each step:
-//      pending Starts, every active behaviour's FixedUpdate in creation order, the
-//      physics step, then trigger callbacks, then contact callbacks;
-//   3. pending Starts, then Update of every active behaviour;
-//   4. delayed calls (Invoke) that are due;
-//   5. tweens;
-//   6. every active Animator advances by the frame time (clock, clip, blend) and, when
-//      the frame will be drawn (a platform that is not headless), poses its parts; then
-//      the UI lays itself out (Canvas::ForceUpdateCanvases: content size fitters,
-//      sliders). Headless runs advance and lay out too, so a clip and a panel's sizes are
-//      the same with or without a window;
-//   7. drawing, which only reads what the steps above left;
-//   8. a pending scene load;
-//   9. objects destroyed during the frame are freed.
 // Objects created during a pass join the next pass; objects destroyed during a pass are
 // removed once the pass ends. The game clock (Time::time) counts from program start and
 // is never reset by a scene load.
@@ -37,7 +23,6 @@ namespace engine {
 
 class Behaviour;
 class GameObject;
-class Platform;
 class PhysicsWorld;
 class TweenRunner;
 class ObjectPool;
@@ -48,14 +33,8 @@ public:
     // Tears everything down and starts a fresh world (tests use this between cases).
     static void Reset();
 
-    // Runs one frame that advances the clock by `dt` seconds of real time.
-    void Frame(float dt);
-    // Runs frames of `dt` until `seconds` of game time have passed (tests, headless runs).
-    void RunFor(float seconds, float dt = 0.02f);
-
-    void SetPlatform(Platform* p) { platform_ = p; }
-    Platform* platform() const { return platform_; }
-
+    // The physics world of this world of objects, made on first use. The physics room
+    // defines this (PhysicsWorld.cpp), so the core needs nothing of it.
     PhysicsWorld& physics();
     TweenRunner& tweens();
     ObjectPool& pool();
@@ -106,19 +85,44 @@ public:
     void MarkDestroyed(GameObject* g);
     void Activated(Behaviour* b);  // wake/enable now, or at the end of the build scope
 
+    // The frame's steps, for the frame loop that runs them in order.
+    //
+    // Starts a frame that advances the clock by `dt` seconds of real time (clamped to
+    // Time::kMaximumDeltaTime) and returns the clamped time; the clock reads the frame's.
+    float BeginFrame(float dt);
+    // Queued SendMessage deliveries.
+    void DeliverMessages();
+    // Whether the clock owes another fixed step; if so the clock moves to it (Time reads
+    // the step's time and length) and the step begins. EndFixedStep closes it.
+    bool BeginFixedStep();
+    void EndFixedStep();
+    // Back to the frame's time after the fixed steps.
+    void ResumeFrameClock();
+    // Pending Starts, then FixedUpdate / Update of every active behaviour.
+    void RunFixedUpdates();
+    void RunUpdates();
+    // Callbacks from outside a behaviour pass (contacts, triggers) run inside one of
+    // these brackets, so a behaviour destroyed by them is compacted away only after.
+    void BeginCallbacks() { ++passDepth_; }
+    void EndCallbacks() { --passDepth_; }
+    // Delayed calls (Invoke) that are due.
+    void RunInvokes();
+    // Drops the destroyed from the behaviour list, outside any pass.
+    void CompactBehaviours();
+    // A scene load requested during the frame.
+    void LoadPendingScene();
+    // Frees the objects destroyed during the frame.
+    void FreeDestroyed();
+    // The frame clock: the sum of the frames' (clamped) times.
+    double frameClock() const;
+
     ~Engine();
 
 private:
     Engine();
-    void FixedStep();
     // Pending Starts, then `hook` of every started, active behaviour in creation order.
     void RunBehaviourPass(void (Behaviour::*hook)());
-    void AdvanceAnimators(float dt);
     void RunStarts();
-    void RunInvokes();
-    void DeliverMessages();
-    void CompactBehaviours();
-    void FreeDestroyed();
     void DestroyAllForLoad();
 
     struct InvokeEntry {
@@ -132,7 +136,6 @@ private:
         std::string object, method, argument;
     };
 
-    Platform* platform_ = nullptr;
     std::vector<std::unique_ptr<GameObject>> objects_;
     std::vector<Behaviour*> behaviours_;  // creation order; nulls compacted after a pass
     bool behavioursDirty_ = false;
@@ -142,7 +145,8 @@ private:
     std::vector<InvokeEntry> invokes_;
     std::deque<Message> messages_;
     std::vector<Message> messagesAfterLoad_;
-    std::unique_ptr<PhysicsWorld> physics_;
+    // Shared for its deleter only: the core can free a world whose type it never sees.
+    std::shared_ptr<PhysicsWorld> physics_;
     std::unique_ptr<TweenRunner> tweens_;
     std::unique_ptr<ObjectPool> pool_;
     std::string pendingScene_;

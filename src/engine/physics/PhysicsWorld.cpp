@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/core/Behaviour.h"
+#include "engine/core/Engine.h"
 #include "engine/physics/detail/BulletConvert.h"
 #include "engine/physics/Collider.h"
 #include "engine/core/GameObject.h"
@@ -13,6 +14,11 @@
 #include "engine/core/Transform.h"
 
 namespace engine {
+
+PhysicsWorld& Engine::physics() {
+    if (!physics_) physics_ = std::make_shared<PhysicsWorld>();
+    return *physics_;
+}
 
 namespace {
 

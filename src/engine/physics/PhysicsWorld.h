@@ -2,7 +2,7 @@
 // The 3D physics simulation over Bullet (btDiscreteDynamicsWorld). Owned by the Engine;
 // the Rigidbody and Collider components register with it while their object is active.
 //
-// Each fixed step the Engine calls, in order:
+// Each fixed step the frame loop calls, in order:
 //   PushTransforms()  transforms that code moved since the last step are pushed into
 //                     Bullet (a moved dynamic body keeps its velocity);
 //   Step(dt)          one simulation step of dt; then dynamic bodies' poses are read

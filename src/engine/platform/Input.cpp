@@ -1,5 +1,7 @@
 #include "engine/platform/Input.h"
 
+#include "engine/platform/InputSink.h"
+
 #include <deque>
 #include <set>
 #include <string>
@@ -47,7 +49,7 @@ void Input::BeginFrame() {
             if (k->down) {
                 if (!g_held.count(k->key)) g_downThisFrame.insert(k->key);
                 g_held.insert(k->key);
-                RouteKey(k->key, k->shift);
+                if (sink_) sink_->OnKey(k->key, k->shift);
             } else {
                 g_held.erase(k->key);
             }
@@ -55,11 +57,11 @@ void Input::BeginFrame() {
             pointer_ = p->position;
             if (p->type == PointerEvent::Type::Down) pointerDown_ = true;
             if (p->type == PointerEvent::Type::Up) pointerDown_ = false;
-            RoutePointerEvent(*p);
+            if (sink_) sink_->OnPointer(*p);
         } else if (auto* t = std::get_if<TextEvent>(&ev)) {
-            RouteTextInput(t->text);
+            if (sink_) sink_->OnText(t->text);
         } else if (auto* c = std::get_if<CompositionEvent>(&ev)) {
-            RouteComposition(c->text, c->cursor);
+            if (sink_) sink_->OnComposition(c->text, c->cursor);
         }
     }
 }

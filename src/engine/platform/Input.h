@@ -1,28 +1,16 @@
 #pragma once
 // Input the game reads: the Back key and pointer (finger) events. Platforms queue raw
-// events; the Engine drains the queue at the start of each frame, keeps key state for
-// GetKeyDown and hands pointer events to the UI event system, which routes them to the
-// topmost target under the pointer.
-//
-// Pointer positions are screen pixels of the reference layout (1080 x 1920, portrait),
-// origin at the bottom-left, y up, whatever the window's real size.
+// events; the frame loop drains the queue at the start of each frame, which keeps key
+// state for GetKeyDown and hands every event to the sink (the UI's event system, which
+// routes a pointer event to the topmost target under the pointer).
 #include <string>
-#include <vector>
 
 #include "engine/core/Math.h"
+#include "engine/platform/PointerEvent.h"
 
 namespace engine {
 
-// Keys the game and the text field read. Left .. SelectAll edit a focused text field
-// (SelectAll is Ctrl+A); `shift` held with a caret key extends the selection.
-enum class KeyCode { Escape, Space, Return, Backspace, Left, Right, Home, End, Delete, SelectAll };
-
-struct PointerEvent {
-    enum class Type { Down, Move, Up };
-    Type type = Type::Down;
-    Vector2 position{0, 0};
-    int pointerId = 0;
-};
+class InputSink;
 
 class Input {
 public:
@@ -43,20 +31,17 @@ public:
     static constexpr float kReferenceWidth = 1080;
     static constexpr float kReferenceHeight = 1920;
 
-    // Engine side: applies queued events for a new frame.
+    // Loop side: where the events go (not owned; null: nowhere), and the queued events
+    // applied for a new frame.
+    static void SetSink(InputSink* sink) { sink_ = sink; }
     static void BeginFrame();
+    // Forgets the queue and the state; the sink stays.
     static void Reset();
 
 private:
     static inline Vector2 pointer_{0, 0};
     static inline bool pointerDown_ = false;
+    static inline InputSink* sink_ = nullptr;
 };
-
-// Implemented by the UI event system: routes one pointer event to its target.
-void RoutePointerEvent(const PointerEvent& e);
-// Implemented by the UI event system: typed text for the focused text input.
-void RouteTextInput(const std::string& utf8);
-void RouteComposition(const std::string& utf8, int cursor);
-void RouteKey(KeyCode key, bool shift);
 
 }  // namespace engine

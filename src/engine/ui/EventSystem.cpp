@@ -203,9 +203,4 @@ void EventSystem::Reset() {
     g_focus = nullptr;
 }
 
-void RoutePointerEvent(const PointerEvent& e) { EventSystem::HandlePointer(e); }
-void RouteTextInput(const std::string& utf8) { EventSystem::HandleText(utf8); }
-void RouteKey(KeyCode key, bool shift) { EventSystem::HandleKey(key, shift); }
-void RouteComposition(const std::string& utf8, int cursor) { EventSystem::HandleComposition(utf8, cursor); }
-
 }  // namespace engine

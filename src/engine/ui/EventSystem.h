@@ -27,12 +27,12 @@
 // Backspace go to the focused field. The desktop platform turns the system's text
 // input on while focusedInputField() is not null.
 //
-// The engine calls RoutePointerEvent / RouteTextInput / RouteKey (Input.h) while it
-// drains the input queue at the start of a frame; they land here.
+// The frame loop makes this the input's sink (InputSink.h): the events Input drains at
+// the start of a frame land in HandlePointer / HandleText / HandleKey / HandleComposition.
 #include <string>
 #include <vector>
 
-#include "engine/platform/Input.h"
+#include "engine/platform/PointerEvent.h"
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
 

@@ -2,6 +2,7 @@
 #include <set>
 
 #include "game/SceneFixture.h"
+#include "engine/loop/FrameLoop.h"
 #include "engine/ui/Image.h"
 #include "engine/platform/Input.h"
 #include "engine/ui/Text.h"
@@ -57,7 +58,7 @@ TEST_F(MatchCoreTest, PlayersSkinIsTheLastSlotInUse) {
     LoadScene();
     TearDown();
     // Prepare a record with two slots in use before the scene loads.
-    engine::Engine::Reset();
+    engine::FrameLoop::Reset();
     folder = std::make_unique<testing_support::TempFolder>("quillmar-skin");
     base = folder->path();
     store = std::make_shared<engine::KeyValueStore>(base);
@@ -67,7 +68,7 @@ TEST_F(MatchCoreTest, PlayersSkinIsTheLastSlotInUse) {
     r.Level = 3;
     store->Set("QuillmarSave", r.ToJson());
     OnceData::SetStore(store);
-    engine::Engine::Get().SetPlatform(&platform);
+    engine::FrameLoop::SetPlatform(&platform);
     engine::SceneManager::LoadSceneNow(kGameScene);
     EXPECT_EQ(GameManager::Instance->P_My.mEnemyID, 5);
 }

@@ -87,7 +87,7 @@ TEST_F(ConfigTablesTest, AMissingOrBrokenTableStopsStartUpNamingTheTableAndTheFa
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.table) + ": " + c.fault);
-        engine::Engine::Reset();
+        engine::FrameLoop::Reset();
         std::filesystem::remove_all(base / "assets");
         const auto config = UseTableCopy();
         const auto file = config / (std::string(c.table) + ".json");

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/loop/FrameLoop.h"
 #include "engine/core/Engine.h"
 #include "engine/io/KeyValueStore.h"
 #include "engine/core/Log.h"
@@ -23,7 +24,7 @@ namespace game::testing {
 class DataFixture : public ::testing::Test {
 protected:
     void SetUp() override {
-        engine::Engine::Reset();
+        engine::FrameLoop::Reset();
         base = temp.path();
         shippedRoot = assets.saved();
         store = std::make_shared<engine::KeyValueStore>(base / "save");
@@ -35,7 +36,7 @@ protected:
     void TearDown() override {
         engine::SetLogSink(nullptr);
         OnceData::SetStore(nullptr);
-        engine::Engine::Reset();
+        engine::FrameLoop::Reset();
     }
 
     // Switches the asset root to a copy of the shipped tables; returns its Config folder.

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/loop/FrameLoop.h"
 #include "engine/core/SceneManager.h"
 #include "game/core/GameManager.h"
 #include "game/data/DataFixture.h"
@@ -98,7 +99,7 @@ TEST_F(OnceDataTest, StoredRecordsReadWithDefaultsAndAPaddedSkinArray) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.stored);
-        engine::Engine::Reset();
+        engine::FrameLoop::Reset();
         store->Set("QuillmarSave", c.stored);
         OnceData* data = OnceData::Instance();
         data->Init();
@@ -155,7 +156,7 @@ TEST_F(OnceDataTest, BadSavesKeepWhatCanBeReadAndLoseNothing) {
     int n = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        engine::Engine::Reset();
+        engine::FrameLoop::Reset();
         warnings.clear();
         auto folder = std::make_shared<engine::KeyValueStore>(base / ("case" + std::to_string(n++)));
         OnceData::SetStore(folder);
@@ -255,7 +256,7 @@ TEST_F(OnceDataTest, InstanceReusesWhatIsThereAndReplacesADestroyedOne) {
 
     // Once destroyed it counts as absent; a component on an inactive object is found.
     engine::GameObject::Destroy(named);
-    engine::Engine::Get().Frame(0.02f);
+    engine::FrameLoop::Frame(0.02f);
     engine::GameObject* other = engine::GameObject::Create("Holder");
     OnceData* placed = other->AddComponent<OnceData>();
     other->SetActive(false);
@@ -275,7 +276,7 @@ TEST_F(OnceDataTest, TheStageTableFollowsTheLanguage) {
     };
     const Case cases[] = {{std::nullopt, "中文"}, {true, "中文"}, {false, "english"}};
     for (const Case& c : cases) {
-        engine::Engine::Reset();
+        engine::FrameLoop::Reset();
         GameManager manager;  // only its language is read
         manager.isChinese = c.isChinese.value_or(true);
         GameManager::Instance = c.isChinese ? &manager : nullptr;

@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/loop/FrameLoop.h"
 #include "engine/audio/AudioDevice.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/ui/Canvas.h"
@@ -67,16 +68,16 @@ protected:
         BuildField(1);
     }
     void TearDown() override {
-        Engine::Reset();
-        Engine::Get().SetPlatform(nullptr);
+        FrameLoop::Reset();
+        FrameLoop::SetPlatform(nullptr);
         OnceData::SetStore(nullptr);
         engine::SetLogQuiet(false);
     }
 
     // A fresh world with the field, the random source seeded with `seed`.
     void BuildField(uint64_t seed) {
-        Engine::Reset();
-        Engine::Get().SetPlatform(&platform_);
+        FrameLoop::Reset();
+        FrameLoop::SetPlatform(&platform_);
         Random::Seed(seed);
         platform_.nullAudio().clear();
 
@@ -131,7 +132,7 @@ protected:
     static void Step(int n = 1) {
         for (int i = 0; i < n; ++i) {
             const auto before = Engine::Get().fixedStepCount();
-            while (Engine::Get().fixedStepCount() == before) Engine::Get().Frame(Time::kFixedDeltaTime);
+            while (Engine::Get().fixedStepCount() == before) FrameLoop::Frame(Time::kFixedDeltaTime);
         }
     }
     static void RunFor(float seconds) { Step(static_cast<int>(seconds / Time::kFixedDeltaTime + 0.5f)); }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/loop/FrameLoop.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "game/dice/DicePlayer.h"
 
@@ -10,8 +11,8 @@ namespace {
 
 class BallisticsTest : public ::testing::Test {
 protected:
-    void SetUp() override { Engine::Reset(); }
-    void TearDown() override { Engine::Reset(); }
+    void SetUp() override { FrameLoop::Reset(); }
+    void TearDown() override { FrameLoop::Reset(); }
 };
 
 TEST_F(BallisticsTest, LaunchVelocityReachesTheTargetOverTheApex) {

@@ -2,6 +2,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/loop/FrameLoop.h"
 #include "engine/core/SceneManager.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
@@ -157,7 +158,7 @@ TEST_F(HostBridgeTest, VibrationFollowsTheSwitch) {
 
 TEST_F(HostBridgeTest, ToastsShowForTwoSecondsFromTheFirstShow) {
     // No toast yet (no game scene): a tip goes nowhere and nothing fails.
-    engine::Engine::Reset();
+    engine::FrameLoop::Reset();
     ByteManager::Instance()->ShowTip("金币不足");
 
     LoadScene();
@@ -170,15 +171,15 @@ TEST_F(HostBridgeTest, ToastsShowForTwoSecondsFromTheFirstShow) {
     // The box fits the text in the same frame.
     const float oneLine = toast->transform()->gameObject()->GetComponent<engine::RectTransform>()->size().x;
     EXPECT_GT(oneLine, 0);
-    engine::Engine::Get().RunFor(1.0f);
+    engine::FrameLoop::RunFor(1.0f);
     ByteManager::Instance()->ShowTip("录屏失败：录制时间低于3秒");
     EXPECT_GT(toast->transform()->gameObject()->GetComponent<engine::RectTransform>()->size().x, oneLine);
     EXPECT_EQ(toast->textUI->text, "录屏失败：录制时间低于3秒");
-    engine::Engine::Get().RunFor(0.9f);
+    engine::FrameLoop::RunFor(0.9f);
     EXPECT_TRUE(toast->shown());
-    engine::Engine::Get().RunFor(0.2f);  // the first toast's schedule hides the second
+    engine::FrameLoop::RunFor(0.2f);  // the first toast's schedule hides the second
     EXPECT_FALSE(toast->shown());
-    engine::Engine::Get().RunFor(1.0f);
+    engine::FrameLoop::RunFor(1.0f);
     EXPECT_FALSE(toast->shown());
 }
 

@@ -1,6 +1,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/loop/FrameLoop.h"
 #include "engine/core/SceneManager.h"
 #include "engine/platform/Input.h"
 #include "engine/ui/Button.h"
@@ -85,7 +86,7 @@ TEST_F(ScreenSwitchTest, TheShopAndTheSettingsCoverTheRecordButton) {
     for (GameObject* window : {ui()->menuShop, ui()->menuSetting}) {
         SCOPED_TRACE(window->name());
         window->SetActive(true);
-        engine::Engine::Get().Frame(0.02f);
+        engine::FrameLoop::Frame(0.02f);
         EXPECT_NE(EventSystem::TargetAt(at), record);
         const auto hits = EventSystem::RaycastAll(at);
         ASSERT_FALSE(hits.empty());
@@ -93,7 +94,7 @@ TEST_F(ScreenSwitchTest, TheShopAndTheSettingsCoverTheRecordButton) {
         while (t && t != window->transform()) t = t->parent();
         EXPECT_EQ(t, window->transform()) << "the topmost graphic there is " << hits.front()->gameObject()->name();
         window->SetActive(false);
-        engine::Engine::Get().Frame(0.02f);
+        engine::FrameLoop::Frame(0.02f);
     }
 }
 
@@ -182,18 +183,18 @@ TEST_F(ScreenSwitchTest, TheWallsOutcomeOpensTheResultAndContinueReloads) {
         Step(2);
         EXPECT_TRUE(gm->isPause);
         EXPECT_EQ(ui()->mMenuIndex, Menu::Ready);  // the result waits 2 s
-        engine::Engine::Get().RunFor(2.0f);
+        engine::FrameLoop::RunFor(2.0f);
         ASSERT_EQ(ui()->mMenuIndex, c.result);
         auto* result = ui()->menuResult->GetComponent<UIGameOver>();
         EXPECT_EQ(result->gWin->activeSelf(), c.result == Menu::Win);
         EXPECT_EQ(result->gLose->activeSelf(), c.result == Menu::Failed);
         EXPECT_EQ(OnceData::Instance()->_SaveData.Level, 4);
-        engine::Engine::Get().RunFor(2.0f);  // the trophy count runs and saves
+        engine::FrameLoop::RunFor(2.0f);  // the trophy count runs and saves
         ASSERT_TRUE(result->countSaved());
         engine::Ref<GameManager> before = gm;
         result->BtnContinue->onClick.Invoke();
         EXPECT_FALSE(result->BtnContinue->interactable);
-        engine::Engine::Get().RunFor(2.0f);  // the coins fly home
+        engine::FrameLoop::RunFor(2.0f);  // the coins fly home
         Step(2);
         EXPECT_FALSE(before);  // the old scene is gone
         ASSERT_NE(GameManager::Instance, nullptr);

@@ -1,6 +1,7 @@
 // The Back key (Escape on a desktop) quits from the start-up screen as from every other.
 #include <gtest/gtest.h>
 
+#include "engine/loop/FrameLoop.h"
 #include "engine/core/Engine.h"
 #include "engine/core/SceneManager.h"
 #include "engine/platform/HostActivity.h"
@@ -12,26 +13,26 @@
 namespace {
 
 TEST(StartupBackKeyTest, EscapeOnTheStartUpScreenAsksTheHostToQuit) {
-    engine::Engine::Reset();
+    engine::FrameLoop::Reset();
     engine::HeadlessPlatform platform;
-    engine::Engine::Get().SetPlatform(&platform);
+    engine::FrameLoop::SetPlatform(&platform);
     engine::HeadlessHost host;
     engine::HostActivity::SetCurrent(&host);
     game::RegisterScenes();
     engine::SceneManager::LoadSceneNow(game::kStartupScene);
 
-    engine::Engine::Get().Frame(0.02f);
+    engine::FrameLoop::Frame(0.02f);
     EXPECT_TRUE(host.calls().empty());
     engine::Input::QueueKey(engine::KeyCode::Escape, true);
-    engine::Engine::Get().Frame(0.02f);
+    engine::FrameLoop::Frame(0.02f);
     engine::Input::QueueKey(engine::KeyCode::Escape, false);
-    engine::Engine::Get().Frame(0.02f);
+    engine::FrameLoop::Frame(0.02f);
 
     ASSERT_EQ(host.calls().size(), 1u);
     EXPECT_EQ(host.calls()[0].first, "OutGame");
     engine::HostActivity::SetCurrent(nullptr);
-    engine::Engine::Reset();
-    engine::Engine::Get().SetPlatform(nullptr);
+    engine::FrameLoop::Reset();
+    engine::FrameLoop::SetPlatform(nullptr);
     engine::SceneManager::ClearRegistry();
 }
 

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/loop/FrameLoop.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/platform/headless/HeadlessPlatform.h"
 #include "engine/render/ParticleBurst.h"
@@ -39,8 +40,8 @@ protected:
     static constexpr int kSkinHat = 3;    // another head part
 
     void SetUp() override {
-        engine::Engine::Reset();
-        engine::Engine::Get().SetPlatform(&platform);
+        engine::FrameLoop::Reset();
+        engine::FrameLoop::SetPlatform(&platform);
         engine::SetLogQuiet(true);
         UseSoundRoot();
 
@@ -90,8 +91,8 @@ protected:
 
     void TearDown() override {
         GameManager::Instance = nullptr;
-        engine::Engine::Reset();
-        engine::Engine::Get().SetPlatform(nullptr);
+        engine::FrameLoop::Reset();
+        engine::FrameLoop::SetPlatform(nullptr);
         engine::SetLogQuiet(false);
     }
 
@@ -106,7 +107,7 @@ protected:
         e->EnemyAI();
     }
     static void Step(int n = 1) {
-        for (int i = 0; i < n; ++i) engine::Engine::Get().Frame(Time::kFixedDeltaTime);
+        for (int i = 0; i < n; ++i) engine::FrameLoop::Frame(Time::kFixedDeltaTime);
     }
     Collision TouchWall() const { return Collision{wall->gameObject(), wallCollider, 0}; }
     static Collision Touch(Enemy* other) {

@@ -1,6 +1,6 @@
-#include "engine/platform/DesktopHost.h"
+#include "engine/desktop/DesktopHost.h"
 
-#include "engine/platform/HostOverlay.h"
+#include "engine/desktop/HostOverlay.h"
 
 namespace engine {
 

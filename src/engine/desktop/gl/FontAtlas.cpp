@@ -1,4 +1,4 @@
-#include "engine/render/gl/FontAtlas.h"
+#include "engine/desktop/gl/FontAtlas.h"
 
 #include <SDL.h>
 #include <SDL_ttf.h>

@@ -1,4 +1,4 @@
-#include "engine/render/gl/GlUiPass.h"
+#include "engine/desktop/gl/GlUiPass.h"
 
 #include <epoxy/gl.h>
 
@@ -8,12 +8,12 @@
 
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
-#include "engine/render/gl/FontAtlas.h"
+#include "engine/desktop/gl/FontAtlas.h"
 #include "engine/core/GameObject.h"
-#include "engine/render/gl/GlProgram.h"
-#include "engine/render/gl/GlShaders.h"
-#include "engine/render/gl/GlVertex.h"
-#include "engine/render/gl/GlTextureCache.h"
+#include "engine/desktop/gl/GlProgram.h"
+#include "engine/desktop/gl/GlShaders.h"
+#include "engine/desktop/gl/GlVertex.h"
+#include "engine/desktop/gl/GlTextureCache.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/InputField.h"

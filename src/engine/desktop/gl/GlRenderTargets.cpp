@@ -1,5 +1,5 @@
 // The cameras that draw into textures, before the frame.
-#include "engine/render/gl/GlRenderTargets.h"
+#include "engine/desktop/gl/GlRenderTargets.h"
 
 #include <epoxy/gl.h>
 
@@ -8,8 +8,8 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/render/Camera.h"
-#include "engine/render/gl/GlRenderer.h"
-#include "engine/render/gl/GlTextureCache.h"
+#include "engine/desktop/gl/GlRenderer.h"
+#include "engine/desktop/gl/GlTextureCache.h"
 
 namespace engine {
 

@@ -1,4 +1,4 @@
-#include "engine/render/gl/GlRenderer.h"
+#include "engine/desktop/gl/GlRenderer.h"
 
 #include <epoxy/gl.h>
 
@@ -11,11 +11,11 @@
 #include "engine/core/Transform.h"
 #include "engine/io/PngFile.h"
 #include "engine/render/Camera.h"
-#include "engine/render/gl/FontAtlas.h"
-#include "engine/render/gl/GlRenderTargets.h"
-#include "engine/render/gl/GlScenePass.h"
-#include "engine/render/gl/GlTextureCache.h"
-#include "engine/render/gl/GlUiPass.h"
+#include "engine/desktop/gl/FontAtlas.h"
+#include "engine/desktop/gl/GlRenderTargets.h"
+#include "engine/desktop/gl/GlScenePass.h"
+#include "engine/desktop/gl/GlTextureCache.h"
+#include "engine/desktop/gl/GlUiPass.h"
 #include "engine/ui/Text.h"
 
 namespace engine {

@@ -2,7 +2,7 @@
 // The framebuffer that cameras with a target texture draw into (GlRenderTargets.cpp):
 // its colour is the camera's texture from the texture cache; its depth and stencil a
 // buffer as large as the largest target. Needs the GL context it was made in.
-#include "engine/render/gl/GlRenderer.h"
+#include "engine/desktop/gl/GlRenderer.h"
 
 namespace engine {
 

@@ -1,4 +1,4 @@
-#include "engine/render/gl/GlTextureCache.h"
+#include "engine/desktop/gl/GlTextureCache.h"
 
 #include <epoxy/gl.h>
 

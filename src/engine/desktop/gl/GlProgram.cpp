@@ -1,4 +1,4 @@
-#include "engine/render/gl/GlProgram.h"
+#include "engine/desktop/gl/GlProgram.h"
 
 #include <epoxy/gl.h>
 

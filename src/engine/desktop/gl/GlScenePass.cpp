@@ -1,4 +1,4 @@
-#include "engine/render/gl/GlScenePass.h"
+#include "engine/desktop/gl/GlScenePass.h"
 
 #include <epoxy/gl.h>
 
@@ -14,8 +14,8 @@
 #include "engine/render/Camera.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/render/MeshRenderer.h"
-#include "engine/render/gl/GlShaders.h"
-#include "engine/render/gl/GlTextureCache.h"
+#include "engine/desktop/gl/GlShaders.h"
+#include "engine/desktop/gl/GlTextureCache.h"
 
 namespace engine {
 

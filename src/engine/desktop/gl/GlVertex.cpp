@@ -1,4 +1,4 @@
-#include "engine/render/gl/GlVertex.h"
+#include "engine/desktop/gl/GlVertex.h"
 
 #include <epoxy/gl.h>
 

@@ -1,4 +1,4 @@
-#include "engine/platform/sdl/SdlPlatform.h"
+#include "engine/desktop/sdl/SdlPlatform.h"
 
 #include <SDL.h>
 #include <epoxy/gl.h>
@@ -10,11 +10,11 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/RectTransform.h"
-#include "engine/render/gl/GlRenderer.h"
+#include "engine/desktop/gl/GlRenderer.h"
 #include "engine/platform/Input.h"
 #include "engine/core/Log.h"
 #include "engine/io/PngFile.h"
-#include "engine/audio/sdl/SdlAudioDevice.h"
+#include "engine/desktop/sdl/SdlAudioDevice.h"
 
 namespace engine {
 

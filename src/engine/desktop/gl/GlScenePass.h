@@ -23,9 +23,9 @@
 #include "engine/core/Math.h"
 #include "engine/render/Material.h"
 #include "engine/render/ParticleBurst.h"
-#include "engine/render/gl/GlMeshCache.h"
-#include "engine/render/gl/GlProgram.h"
-#include "engine/render/gl/GlVertex.h"
+#include "engine/desktop/gl/GlMeshCache.h"
+#include "engine/desktop/gl/GlProgram.h"
+#include "engine/desktop/gl/GlVertex.h"
 
 namespace engine {
 

@@ -1,10 +1,10 @@
-#include "engine/render/gl/GlMeshCache.h"
+#include "engine/desktop/gl/GlMeshCache.h"
 
 #include <epoxy/gl.h>
 
 #include <vector>
 
-#include "engine/render/gl/GlVertex.h"
+#include "engine/desktop/gl/GlVertex.h"
 
 namespace engine {
 

@@ -1,4 +1,4 @@
-#include "engine/render/gl/GlShaders.h"
+#include "engine/desktop/gl/GlShaders.h"
 
 namespace engine::glsl {
 

@@ -1,4 +1,4 @@
-#include "engine/platform/HostOverlay.h"
+#include "engine/desktop/HostOverlay.h"
 
 #include <algorithm>
 #include <cmath>

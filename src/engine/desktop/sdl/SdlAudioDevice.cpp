@@ -1,4 +1,4 @@
-#include "engine/audio/sdl/SdlAudioDevice.h"
+#include "engine/desktop/sdl/SdlAudioDevice.h"
 
 #include <SDL.h>
 #include <SDL_mixer.h>
