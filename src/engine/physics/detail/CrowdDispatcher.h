@@ -17,6 +17,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "engine/physics/detail/BulletVersion.h"
+
 namespace engine {
 
 class CrowdDispatcher : public btCollisionDispatcher {

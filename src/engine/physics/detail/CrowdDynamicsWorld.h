@@ -15,6 +15,8 @@
 
 #include <functional>
 
+#include "engine/physics/detail/BulletVersion.h"
+
 namespace engine {
 
 class CrowdDynamicsWorld : public btDiscreteDynamicsWorld {

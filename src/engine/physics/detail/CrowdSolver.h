@@ -6,6 +6,8 @@
 // in Bullet's order, so the rows, and the step, are the same.
 #include <btBulletDynamicsCommon.h>
 
+#include "engine/physics/detail/BulletVersion.h"
+
 namespace engine {
 
 class CrowdSolver : public btSequentialImpulseConstraintSolver {
