@@ -532,59 +532,77 @@ void PhysicsWorld::Step(float dt) {
 
 void PhysicsWorld::DispatchEvents() {
     Impl& m = *impl_;
-    // The pairs of colliders that left go; where the others now stand is kept, for the
-    // manifolds' tags speak of their places before.
-    std::vector<int>& moved = m.touchingMoved;
-    moved.clear();
-    if (!m.leftSerials.empty()) {
-        std::sort(m.leftSerials.begin(), m.leftSerials.end());
-        auto left = [&](unsigned long long s) { return std::binary_search(m.leftSerials.begin(), m.leftSerials.end(), s); };
-        moved.assign(m.touching.size(), -1);
-        size_t kept = 0;
-        for (size_t k = 0; k < m.touching.size(); ++k) {
-            const TouchPair& p = m.touching[k];
-            if (left(p.serial[0]) || left(p.serial[1])) continue;
-            moved[k] = static_cast<int>(kept);
-            if (kept != k) m.touching[kept] = p;
-            ++kept;
-        }
-        m.touching.resize(kept);
-        m.leftSerials.clear();
-    }
+    m.DropLeftPairs();
+    m.GatherPairs();
+    m.OrderPairs();
+    m.DiffPairs();
+    m.DeliverEvents();
+    // No pair refers to a record that left any more: those of the pairs above were
+    // dropped when the leaving was noted, the rest are dropped at the next delivery.
+    m.FreeGone();
+}
 
+void PhysicsWorld::Impl::DropLeftPairs() {
+    touchingMoved.clear();
+    if (leftSerials.empty()) return;
+    std::sort(leftSerials.begin(), leftSerials.end());
+    auto left = [&](unsigned long long s) { return std::binary_search(leftSerials.begin(), leftSerials.end(), s); };
+    touchingMoved.assign(touching.size(), -1);
+    size_t kept = 0;
+    for (size_t k = 0; k < touching.size(); ++k) {
+        const TouchPair& p = touching[k];
+        if (left(p.serial[0]) || left(p.serial[1])) continue;
+        touchingMoved[k] = static_cast<int>(kept);
+        if (kept != k) touching[kept] = p;
+        ++kept;
+    }
+    touching.resize(kept);
+    leftSerials.clear();
+}
+
+namespace {
+
+// Manifolds and the records of their bodies lie far apart in memory: they are asked for a
+// few pairs ahead, the manifold first and, once it has arrived, the records.
+constexpr int kManifoldAhead = 8, kRecordAhead = 4;
+
+// A manifold's bodies and point count (its last line), and its first point's distance.
+void FetchManifold(const btPersistentManifold* mf) {
+    __builtin_prefetch(reinterpret_cast<const char*>(mf + 1) - 64);
+    __builtin_prefetch(&mf->getContactPoint(0).m_distance1);
+}
+
+// The two lines of contact fields of both bodies' records.
+void FetchManifoldRecords(const btPersistentManifold* mf) {
+    for (const btCollisionObject* o : {mf->getBody0(), mf->getBody1()}) {
+        const char* fields = reinterpret_cast<const char*>(&PhysicsBody::Of(o)->objectId);
+        __builtin_prefetch(fields);
+        __builtin_prefetch(fields + 64);
+    }
+}
+
+}  // namespace
+
+void PhysicsWorld::Impl::GatherPairs() {
     // The last step's pairs move aside (they stay alive until the next delivery, as the
     // events point into them) and this step's are gathered from Bullet's manifolds.
-    m.previous.swap(m.touching);
-    std::vector<TouchPair>& now = m.touching;
+    previous.swap(touching);
+    std::vector<TouchPair>& now = touching;
     now.clear();
-    now.reserve(m.previous.size() + 16);
-    const int n = m.dispatcher.getNumManifolds();
-    btPersistentManifold* const* manifolds = n > 0 ? m.dispatcher.getInternalManifoldPointer() : nullptr;
-    CrowdDispatcher::Tag* const tags = m.dispatcher.tags();
-    std::vector<Impl::PairSource>& sources = m.pairSources;
-    sources.clear();
-    // Manifolds and the records of their bodies lie far apart in memory: they are asked
-    // for a few pairs ahead, the manifold first and, once it has arrived, the records.
-    constexpr int kManifoldAhead = 8, kRecordAhead = 4;
-    auto record = [](const btCollisionObject* o) { return reinterpret_cast<const char*>(&PhysicsBody::Of(o)->objectId); };
+    now.reserve(previous.size() + 16);
+    const std::vector<int>& moved = touchingMoved;
+    const int n = dispatcher.getNumManifolds();
+    btPersistentManifold* const* manifolds = n > 0 ? dispatcher.getInternalManifoldPointer() : nullptr;
+    const CrowdDispatcher::Tag* const tags = dispatcher.tags();
+    pairSources.clear();
     for (int i = 0; i < n; ++i) {
-        if (i + kManifoldAhead < n) {
-            const btPersistentManifold* ahead = manifolds[i + kManifoldAhead];
-            __builtin_prefetch(reinterpret_cast<const char*>(ahead + 1) - 64);  // bodies and point count
-            __builtin_prefetch(&ahead->getContactPoint(0).m_distance1);
-        }
-        if (i + kRecordAhead < n) {
-            const btPersistentManifold* ahead = manifolds[i + kRecordAhead];
-            __builtin_prefetch(record(ahead->getBody0()));
-            __builtin_prefetch(record(ahead->getBody1()));
-            __builtin_prefetch(record(ahead->getBody0()) + 64);
-            __builtin_prefetch(record(ahead->getBody1()) + 64);
-        }
+        if (i + kManifoldAhead < n) FetchManifold(manifolds[i + kManifoldAhead]);
+        if (i + kRecordAhead < n) FetchManifoldRecords(manifolds[i + kRecordAhead]);
         const btPersistentManifold* mf = manifolds[i];
         const int points = mf->getNumContacts();
-        bool touching = false;
-        for (int k = 0; k < points && !touching; ++k) touching = mf->getContactPoint(k).getDistance() <= kTouchMargin;
-        if (!touching) continue;
+        bool touches = false;
+        for (int k = 0; k < points && !touches; ++k) touches = mf->getContactPoint(k).getDistance() <= kTouchMargin;
+        if (!touches) continue;
         PhysicsBody* a = PhysicsBody::Of(mf->getBody0());
         PhysicsBody* b = PhysicsBody::Of(mf->getBody1());
         if (!a || !b || a->object == b->object) continue;
@@ -601,26 +619,31 @@ void PhysicsWorld::DispatchEvents() {
         p.trigger = trigger;
         // Where the pair stood last time, if its manifold was one of that list's.
         int was = -1;
-        if (const CrowdDispatcher::Tag tag = tags[i]; tag.list == m.tagList && m.tagList != 0) {
-            if (moved.empty()) was = tag.index < m.previous.size() ? static_cast<int>(tag.index) : -1;
+        if (const CrowdDispatcher::Tag tag = tags[i]; tag.list == tagList && tagList != 0) {
+            if (moved.empty()) was = tag.index < previous.size() ? static_cast<int>(tag.index) : -1;
             else was = tag.index < moved.size() ? moved[tag.index] : -1;
         }
-        sources.push_back({static_cast<unsigned>(i), was});
+        pairSources.push_back({static_cast<unsigned>(i), was});
         if (!trigger) {
             // Both bodies are at hand here: the speeds the events may need are taken now.
             p.speedBeforeStep = static_cast<float>((VelocityBeforeStep(a) - VelocityBeforeStep(b)).length());
             p.speedNow = static_cast<float>((VelocityNow(a) - VelocityNow(b)).length());
         }
     }
+}
+
+void PhysicsWorld::Impl::OrderPairs() {
     // Into the order of the pairs (by object id). Most pairs went on from the last step,
     // whose list is in that order already: their manifolds' tags say where, and those are
     // taken in the old order. A pair whose manifold has no tag for the last list (a new
     // one, or one rebuilt) is looked up in that list; only the pairs not in it are sorted,
     // and merged in. A pair met twice counts once (the first).
-    const std::vector<TouchPair>& before = m.previous;
-    std::vector<int>& wentOn = m.pairWentOn;  // for each pair before, which of now's it is
+    std::vector<TouchPair>& now = touching;
+    const std::vector<TouchPair>& before = previous;
+    const std::vector<PairSource>& sources = pairSources;
+    std::vector<int>& wentOn = pairWentOn;  // for each pair before, which of now's it is
     wentOn.assign(before.size(), -1);
-    std::vector<Impl::PairKey>& keys = m.pairKeys;
+    std::vector<PairKey>& keys = pairKeys;
     keys.clear();
     // A pair's tag points anywhere into the last step's list: the pair that the tag a few
     // places on points to is asked for early.
@@ -645,21 +668,22 @@ void PhysicsWorld::DispatchEvents() {
     }
     // Sorted through small keys: a pair record is large to move about. Of two keys alike,
     // the first met stays.
-    std::sort(keys.begin(), keys.end(), [](const Impl::PairKey& x, const Impl::PairKey& y) {
+    std::sort(keys.begin(), keys.end(), [](const PairKey& x, const PairKey& y) {
         return x.key != y.key ? x.key < y.key : x.index < y.index;
     });
-    keys.erase(std::unique(keys.begin(), keys.end(), [](const Impl::PairKey& x, const Impl::PairKey& y) { return x.key == y.key; }),
+    keys.erase(std::unique(keys.begin(), keys.end(), [](const PairKey& x, const PairKey& y) { return x.key == y.key; }),
                keys.end());
     // One pass lays out the new list and tags each manifold with its pair's place in it.
-    std::vector<TouchPair>& sorted = m.sortedPairs;
+    std::vector<TouchPair>& sorted = sortedPairs;
     sorted.clear();
     sorted.reserve(now.size());
-    if (++m.tagList == 0) {  // the counter came round: every old tag must go
-        m.dispatcher.ClearTags();
-        m.tagList = 1;
+    if (++tagList == 0) {  // the counter came round: every old tag must go
+        dispatcher.ClearTags();
+        tagList = 1;
     }
+    CrowdDispatcher::Tag* const tags = dispatcher.tags();
     auto take = [&](size_t k) {
-        tags[sources[k].manifold] = {m.tagList, static_cast<std::uint32_t>(sorted.size())};
+        tags[sources[k].manifold] = {tagList, static_cast<std::uint32_t>(sorted.size())};
         sorted.push_back(now[k]);
     };
     size_t on = 0, fresh = 0;
@@ -675,90 +699,93 @@ void PhysicsWorld::DispatchEvents() {
         }
     }
     now.swap(sorted);
+}
 
+void PhysicsWorld::Impl::DiffPairs() {
     // A pair that ended: its bodies' speeds now (both are still in the simulation, the
-    // pairs of colliders that left were dropped above).
+    // pairs of colliders that left were dropped before the gathering).
     auto speedNow = [](const TouchPair& p) {
         return static_cast<float>((VelocityNow(p.body[0]) - VelocityNow(p.body[1])).length());
     };
-
     // Both lists are sorted: one merge gives the begun, continuing and ended pairs in a
     // fixed order (by object id).
-    const std::vector<TouchPair>& old = m.previous;
-    std::vector<Event>& triggers = m.triggerEvents;
-    std::vector<Event>& contacts = m.contactEvents;
-    triggers.clear();
-    contacts.clear();
+    const std::vector<TouchPair>& old = previous;
+    const std::vector<TouchPair>& now = touching;
+    triggerEvents.clear();
+    contactEvents.clear();
     size_t i = 0, j = 0;
     while (i < old.size() || j < now.size()) {
         const bool takeOld = j == now.size() || (i < old.size() && old[i] < now[j]);
         const bool takeNew = i == old.size() || (j < now.size() && now[j] < old[i]);
         if (takeOld) {
             const TouchPair& p = old[i++];
-            if (p.trigger) triggers.push_back({&p, TriggerExit, 0});
-            else contacts.push_back({&p, CollisionExit, speedNow(p)});
+            if (p.trigger) triggerEvents.push_back({&p, TriggerExit, 0});
+            else contactEvents.push_back({&p, CollisionExit, speedNow(p)});
         } else if (takeNew) {
             const TouchPair& p = now[j++];
-            if (p.trigger) triggers.push_back({&p, TriggerEnter, 0});
-            else contacts.push_back({&p, CollisionEnter, p.speedBeforeStep});
+            if (p.trigger) triggerEvents.push_back({&p, TriggerEnter, 0});
+            else contactEvents.push_back({&p, CollisionEnter, p.speedBeforeStep});
         } else {
             const TouchPair& p = now[j];
-            if (!p.trigger) contacts.push_back({&p, CollisionStay, p.speedNow});
+            if (!p.trigger) contactEvents.push_back({&p, CollisionStay, p.speedNow});
             ++i;
             ++j;
         }
     }
+}
 
+// A contact handler reads its own behaviour and body and, of the other side, the object,
+// its tag and its components. None of that is near the last pair's, so it is asked for
+// early, in three rounds, each reaching what the one before brought in.
+
+// Far ahead: the two lines of contact fields of both sides' records.
+void PhysicsWorld::Impl::FetchContactRecords(const TouchPair& p) {
+    for (const PhysicsBody* e : p.body) {
+        __builtin_prefetch(&e->objectId);
+        __builtin_prefetch(reinterpret_cast<const char*>(&e->objectId) + 64);
+    }
+}
+
+// Nearer: each side's object's tag (with the letters of a short one) and component list,
+// its receiver list and its rigidbody.
+void PhysicsWorld::Impl::FetchContactObjects(const TouchPair& p) {
+    for (const PhysicsBody* e : p.body) {
+        const char* tag = reinterpret_cast<const char*>(&e->object->tag());
+        __builtin_prefetch(tag);
+        __builtin_prefetch(tag + 23);
+        __builtin_prefetch(&e->object->components());
+        if (!e->behaviours.empty()) __builtin_prefetch(e->behaviours.data());
+        if (e->rigidbody) __builtin_prefetch(&e->rigidbody->body_);
+    }
+}
+
+// Nearest: each receiver's first line (its vtable pointer and the start of Behaviour's
+// own fields) and the ends of the component list. Where a behaviour's class puts its own
+// fields is that class's business, so they are left to the cache.
+void PhysicsWorld::Impl::FetchContactReceivers(const TouchPair& p) {
+    for (const PhysicsBody* e : p.body) {
+        for (const PhysicsBody::Receiver& r : e->behaviours) __builtin_prefetch(r.behaviour);
+        const auto& components = e->object->components();
+        if (!components.empty()) {
+            __builtin_prefetch(components.data());
+            __builtin_prefetch(&components.back());
+        }
+    }
+}
+
+void PhysicsWorld::Impl::DeliverEvents() {
     // Callbacks may deactivate, destroy or create objects; Deliver checks both sides
     // before every single call.
-    for (const Event& ev : triggers) Deliver(ev);
-    // A contact handler reads its own behaviour and body and, of the other side, the object,
-    // its tag and its components. None of that is near the last pair's, so it is asked for
-    // early, in three rounds, each reaching what the one before brought in: the records of
-    // the pairs a few events on; then their objects' tags and component lists, their
-    // receiver lists and rigidbodies; then, for nearer pairs, each receiver's first line and
-    // the two where its own fields begin (behind Behaviour's), and the components.
+    for (const Event& ev : triggerEvents) Deliver(ev);
     constexpr size_t kFarAhead = 16, kMiddleAhead = 10, kNearAhead = 5;
+    const std::vector<Event>& contacts = contactEvents;
     const size_t count = contacts.size();
     for (size_t k = 0; k < count; ++k) {
-        if (k + kFarAhead < count) {
-            const TouchPair& far = *contacts[k + kFarAhead].pair;
-            for (const PhysicsBody* e : far.body) {  // the record's two lines of contact fields
-                __builtin_prefetch(&e->objectId);
-                __builtin_prefetch(reinterpret_cast<const char*>(&e->objectId) + 64);
-            }
-        }
-        if (k + kMiddleAhead < count) {
-            const TouchPair& middle = *contacts[k + kMiddleAhead].pair;
-            for (const PhysicsBody* e : middle.body) {
-                const char* tag = reinterpret_cast<const char*>(&e->object->tag());  // its tag, with the letters of a short one
-                __builtin_prefetch(tag);
-                __builtin_prefetch(tag + 23);
-                __builtin_prefetch(&e->object->components());
-                if (!e->behaviours.empty()) __builtin_prefetch(e->behaviours.data());
-                if (e->rigidbody) __builtin_prefetch(&e->rigidbody->body_);
-            }
-        }
-        if (k + kNearAhead < count) {
-            const TouchPair& near = *contacts[k + kNearAhead].pair;
-            for (const PhysicsBody* e : near.body) {
-                for (const PhysicsBody::Receiver& r : e->behaviours) {
-                    __builtin_prefetch(r.behaviour);
-                    __builtin_prefetch(reinterpret_cast<const char*>(r.behaviour) + sizeof(Behaviour));
-                    __builtin_prefetch(reinterpret_cast<const char*>(r.behaviour) + sizeof(Behaviour) + 63);
-                }
-                const auto& components = e->object->components();
-                if (!components.empty()) {
-                    __builtin_prefetch(components.data());
-                    __builtin_prefetch(&components.back());
-                }
-            }
-        }
+        if (k + kFarAhead < count) FetchContactRecords(*contacts[k + kFarAhead].pair);
+        if (k + kMiddleAhead < count) FetchContactObjects(*contacts[k + kMiddleAhead].pair);
+        if (k + kNearAhead < count) FetchContactReceivers(*contacts[k + kNearAhead].pair);
         Deliver(contacts[k]);
     }
-    // No pair refers to a record that left any more: those of the pairs above were
-    // dropped when the leaving was noted, the rest are dropped at the next delivery.
-    m.FreeGone();
 }
 
 bool PhysicsWorld::Raycast(const Vector3& origin, const Vector3& direction, float maxDistance, RaycastHit* hit) {

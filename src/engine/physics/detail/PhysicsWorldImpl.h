@@ -147,6 +147,26 @@ struct PhysicsWorld::Impl {
     // The Bullet body's pose for the object's current world pose.
     static btTransform BodyPose(const PhysicsBody* e);
 
+    // Handing out a step's contacts, in this order:
+    //   DropLeftPairs  the pairs of colliders that left since the last delivery go; where
+    //                  the others now stand is noted (touchingMoved), for the manifolds'
+    //                  tags speak of their places before;
+    //   GatherPairs    the last step's pairs move to `previous`; this step's are read
+    //                  from Bullet's manifolds into `touching`, each with its manifold and
+    //                  the place its tag gives it in the last list (pairSources);
+    //   OrderPairs     `touching` into the pairs' order, the manifolds retagged;
+    //   DiffPairs      the two sorted lists merged into the trigger and contact events;
+    //   DeliverEvents  the events handed to both sides' behaviours.
+    void DropLeftPairs();
+    void GatherPairs();
+    void OrderPairs();
+    void DiffPairs();
+    void DeliverEvents();
+    // The rounds of asking early for what delivering a contact reads (DeliverEvents).
+    static void FetchContactRecords(const TouchPair& p);
+    static void FetchContactObjects(const TouchPair& p);
+    static void FetchContactReceivers(const TouchPair& p);
+
     btDefaultCollisionConfiguration config;
     btGjkEpaPenetrationDepthSolver penetration;
     CapsuleBoxAlgorithm::CreateFunc capsuleBox{&penetration, false};
