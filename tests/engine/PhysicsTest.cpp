@@ -1,8 +1,10 @@
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <functional>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "EngineFixture.h"
@@ -439,6 +441,45 @@ TEST_F(PhysicsTest, ACallbackThatRemovesAnObjectEndsItsCallbacks) {
         EXPECT_EQ(enters, 1);
         EXPECT_EQ(dieContacts, c.die);
         EXPECT_EQ(floorContacts, c.floor);
+    }
+}
+
+// A manifold's tag says where its pair stood in the last step's list, and lets a pair
+// that goes on touching skip the search. A tag that points at another pair's place, or
+// past the list's end, must not be believed: the pair is looked up instead, and two
+// boxes resting on the floor go on touching it, with no end and no new beginning.
+TEST_F(PhysicsTest, AManifoldTagThatSpeaksOfAnotherPairIsLookedUpInstead) {
+    struct Case {
+        const char* name;
+        std::function<void(CrowdDispatcher::Tag* tags, std::uint32_t list)> spoil;
+    };
+    const std::vector<Case> cases = {
+        {"tags swapped", [](CrowdDispatcher::Tag* tags, std::uint32_t) { std::swap(tags[0], tags[1]); }},
+        {"tags past the end", [](CrowdDispatcher::Tag* tags, std::uint32_t list) {
+             tags[0] = {list, 7};
+             tags[1] = {list, 8};
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        FrameLoop::Reset();
+        auto* floorLog = MakeFloor()->AddComponent<ContactLog>();
+        auto* aLog = MakeBox("A", {-3, 0.6f, 0})->AddComponent<ContactLog>();
+        auto* bLog = MakeBox("B", {3, 0.6f, 0})->AddComponent<ContactLog>();
+        RunFor(0.5f);
+        PhysicsWorld::Impl& m = Engine::Get().physics().impl();
+        ASSERT_EQ(m.dispatcher.getNumManifolds(), 2);
+        ASSERT_EQ(m.touching.size(), 2u);
+        ASSERT_EQ(m.dispatcher.tags()[0].list, m.tagList);
+        ASSERT_EQ(m.dispatcher.tags()[1].list, m.tagList);
+        c.spoil(m.dispatcher.tags(), m.tagList);
+        for (ContactLog* log : {floorLog, aLog, bLog}) log->contacts.clear();
+
+        Frames(3);
+        EXPECT_EQ(aLog->contacts, (std::vector<std::string>(3, "stay Floor")));
+        EXPECT_EQ(bLog->contacts, (std::vector<std::string>(3, "stay Floor")));
+        EXPECT_EQ(floorLog->contacts, (std::vector<std::string>{"stay A", "stay B", "stay A", "stay B", "stay A", "stay B"}));
+        EXPECT_EQ(Engine::Get().physics().touchingPairCount(), 2);
     }
 }
 

@@ -24,8 +24,7 @@ public:
 
     // What the fixed step and a contact read, of this unit and of the one it touches,
     // first: a crowd steps thousands of units and hands out thousands of contacts a step,
-    // and these then lie in one or two lines, the first of which the engine fetches ahead
-    // (where a behaviour's own fields begin).
+    // and these then lie in one or two cache lines.
     bool isMy = true;
     bool isSideUP = false;    // above the wall: z greater than the wall's z
     bool isMyCamp = false;    // standing in its own side's half
