@@ -1,5 +1,5 @@
 #pragma once
-// What the Engine needs from the machine: events, a clock, drawing and sound. The
+// What the frame loop needs from the machine: events, a clock, drawing and sound. The
 // desktop platform opens an SDL window; the headless one runs the same loop with a
 // simulated clock, a null renderer and a null audio device.
 #include <memory>
