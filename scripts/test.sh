@@ -18,7 +18,7 @@ done
 jobs=$(nproc 2>/dev/null || echo 2)
 
 # The layers stay apart: game code includes no engine-private, SDL, GL or Bullet header,
-# the engine no game header.
+# the engine no game header, and each engine room only rooms of lower layers.
 bash scripts/check_includes.sh
 
 QUILLMAR_WITH_TEST_TOOLS=1 bash scripts/deps.sh
