@@ -567,13 +567,15 @@ namespace {
 constexpr int kManifoldAhead = 8, kRecordAhead = 4;
 
 // A manifold's bodies and point count (its last line), and its first point's distance.
-void FetchManifold(const btPersistentManifold* mf) {
+// Both always inlined, like the rounds of delivery (PhysicsWorldImpl.h): a function that
+// only asks for memory passes for one without effect, and its calls would be dropped.
+[[gnu::always_inline]] inline void FetchManifold(const btPersistentManifold* mf) {
     __builtin_prefetch(reinterpret_cast<const char*>(mf + 1) - 64);
     __builtin_prefetch(&mf->getContactPoint(0).m_distance1);
 }
 
 // The two lines of contact fields of both bodies' records.
-void FetchManifoldRecords(const btPersistentManifold* mf) {
+[[gnu::always_inline]] inline void FetchManifoldRecords(const btPersistentManifold* mf) {
     for (const btCollisionObject* o : {mf->getBody0(), mf->getBody1()}) {
         const char* fields = reinterpret_cast<const char*>(&PhysicsBody::Of(o)->objectId);
         __builtin_prefetch(fields);
@@ -739,7 +741,7 @@ void PhysicsWorld::Impl::DiffPairs() {
 // early, in three rounds, each reaching what the one before brought in.
 
 // Far ahead: the two lines of contact fields of both sides' records.
-void PhysicsWorld::Impl::FetchContactRecords(const TouchPair& p) {
+inline void PhysicsWorld::Impl::FetchContactRecords(const TouchPair& p) {
     for (const PhysicsBody* e : p.body) {
         __builtin_prefetch(&e->objectId);
         __builtin_prefetch(reinterpret_cast<const char*>(&e->objectId) + 64);
@@ -748,7 +750,7 @@ void PhysicsWorld::Impl::FetchContactRecords(const TouchPair& p) {
 
 // Nearer: each side's object's tag (with the letters of a short one) and component list,
 // its receiver list and its rigidbody.
-void PhysicsWorld::Impl::FetchContactObjects(const TouchPair& p) {
+inline void PhysicsWorld::Impl::FetchContactObjects(const TouchPair& p) {
     for (const PhysicsBody* e : p.body) {
         const char* tag = reinterpret_cast<const char*>(&e->object->tag());
         __builtin_prefetch(tag);
@@ -762,7 +764,7 @@ void PhysicsWorld::Impl::FetchContactObjects(const TouchPair& p) {
 // Nearest: each receiver's first line (its vtable pointer and the start of Behaviour's
 // own fields) and the ends of the component list. Where a behaviour's class puts its own
 // fields is that class's business, so they are left to the cache.
-void PhysicsWorld::Impl::FetchContactReceivers(const TouchPair& p) {
+inline void PhysicsWorld::Impl::FetchContactReceivers(const TouchPair& p) {
     for (const PhysicsBody* e : p.body) {
         for (const PhysicsBody::Receiver& r : e->behaviours) __builtin_prefetch(r.behaviour);
         const auto& components = e->object->components();

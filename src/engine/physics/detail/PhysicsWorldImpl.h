@@ -162,10 +162,12 @@ struct PhysicsWorld::Impl {
     void OrderPairs();
     void DiffPairs();
     void DeliverEvents();
-    // The rounds of asking early for what delivering a contact reads (DeliverEvents).
-    static void FetchContactRecords(const TouchPair& p);
-    static void FetchContactObjects(const TouchPair& p);
-    static void FetchContactReceivers(const TouchPair& p);
+    // The rounds of asking early for what delivering a contact reads (DeliverEvents),
+    // defined beside it. Always inlined: the compiler takes a function that does nothing
+    // but ask for memory for one without effect and drops the calls to it.
+    [[gnu::always_inline]] static inline void FetchContactRecords(const TouchPair& p);
+    [[gnu::always_inline]] static inline void FetchContactObjects(const TouchPair& p);
+    [[gnu::always_inline]] static inline void FetchContactReceivers(const TouchPair& p);
 
     btDefaultCollisionConfiguration config;
     btGjkEpaPenetrationDepthSolver penetration;
