@@ -30,7 +30,8 @@ class ObjectPool;
 class Engine {
 public:
     static Engine& Get();
-    // Tears everything down and starts a fresh world (tests use this between cases).
+    // Tears everything down and starts a fresh world (FrameLoop::Reset, which tests use
+    // between cases, forgets the input's state too).
     static void Reset();
 
     // The physics world of this world of objects, made on first use. The physics room

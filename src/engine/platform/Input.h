@@ -1,8 +1,8 @@
 #pragma once
 // Input the game reads: the Back key and pointer (finger) events. Platforms queue raw
-// events; the frame loop drains the queue at the start of each frame, which keeps key
-// state for GetKeyDown and hands every event to the sink (the UI's event system, which
-// routes a pointer event to the topmost target under the pointer).
+// events; at the start of each frame the frame loop has them applied: Input keeps the
+// key state for GetKeyDown and the pointer's, and hands every event to its sink (the
+// UI's event system, which routes a pointer event to the topmost target under it).
 #include <string>
 
 #include "engine/core/Math.h"
