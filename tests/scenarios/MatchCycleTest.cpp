@@ -98,8 +98,9 @@ TEST_F(MatchCycleTest, TheResultPaysTrophiesAndGoldAndCountsTheMatch) {
     }
 }
 
-// Triple gold pressed while the continue coins fly: whatever is still unpaid is
-// tripled, the total is exact and the scene reloads once.
+// Triple gold pressed while the continue coins fly: whatever the coins have still to show
+// is tripled, the total is exact and the scene reloads once. The base gold is in the
+// save from the count on; the counter shows the coins as they land.
 TEST_F(MatchCycleTest, ContinueThenTripleAtEveryCoinCountEndsInOneReloadWithTheRightTotal) {
     for (int landed = 0; landed < 10; ++landed) {
         SCOPED_TRACE(landed);
@@ -109,9 +110,10 @@ TEST_F(MatchCycleTest, ContinueThenTripleAtEveryCoinCountEndsInOneReloadWithTheR
         const int results = UIGameOver::resultsDone();
         over->BtnContinue->onClick.Invoke();
         while (over->coinsInFlight() > 10 - landed) Step();
-        // Coins may land together: each one has paid its 3.
-        const int paid = Save().mGold;
+        // Coins may land together: each one has shown its 3.
+        const int paid = std::stoi(over->_GoldText->text);
         EXPECT_EQ(paid, 3 * (10 - over->coinsInFlight()));
+        EXPECT_EQ(Stored().mGold, 30);
         over->ContinueX3Click();  // the video's reward
         ASSERT_TRUE(UntilReloaded(4));
         EXPECT_EQ(UIGameOver::resultsDone(), results + 1);

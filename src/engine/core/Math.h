@@ -1,5 +1,6 @@
 #pragma once
 // The engine's vector vocabulary: glm, with a few helpers the game reaches for often.
+#include <cmath>
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 #include <glm/gtx/quaternion.hpp>
@@ -56,6 +57,15 @@ inline int SaturatingMul(int a, int b) {
     int product;
     if (!__builtin_mul_overflow(a, b, &product)) return product;
     return (a < 0) != (b < 0) ? std::numeric_limits<int>::min() : std::numeric_limits<int>::max();
+}
+// The nearest whole number (halves to even in the default rounding mode), held at the
+// long long limits: a count read from a file may lie far beyond them, and NaN reads 0.
+inline long long SaturatingRound(double v) {
+    if (!(v == v)) return 0;
+    constexpr double kTop = 9223372036854775807.0;  // 2^63, one past the largest long long
+    if (v >= kTop) return std::numeric_limits<long long>::max();
+    if (v <= -kTop) return std::numeric_limits<long long>::min();
+    return static_cast<long long>(std::nearbyint(v));
 }
 
 }  // namespace engine

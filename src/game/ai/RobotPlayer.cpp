@@ -8,7 +8,6 @@
 #include "game/dice/DicePlayer.h"
 #include "game/field/DJ.h"
 #include "game/field/DJManager.h"
-#include "game/ui/UIGameStart.h"
 #include "game/units/Enemy.h"
 #include "game/units/EnemyManager.h"
 
@@ -53,7 +52,7 @@ void RobotPlayer::OnDestroy() {
 void RobotPlayer::OnInit() {
     seleep_lastTime = Time::time();
     OnceData* data = OnceData::Instance();
-    const int lv = UIGameStart::GetTrophyLv();
+    const int lv = OnceData::Instance()->TrophyLv();
     int difficulty = 0;
     if (lv >= 0 && lv < static_cast<int>(data->_StageDates.size()))
         difficulty = data->_StageDates[static_cast<size_t>(lv)].difficulty;

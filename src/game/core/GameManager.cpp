@@ -52,8 +52,7 @@ void GameManager::OnEnable() {
     }
     pool.Warm(enemyPrefab, number * 2 + 40);
 
-    for (size_t i = 0; i < save.ArrShopEnemy.size(); ++i)
-        if (save.ArrShopEnemy[i] == 3) P_My.mEnemyID = static_cast<int>(i);
+    P_My.mEnemyID = data->SkinInUse();
 }
 
 void GameManager::FixedUpdate() {
@@ -67,7 +66,7 @@ int GameManager::GetHelpID() const {
     return (mHelp + 9) / 10;
 }
 
-int GameManager::GetTrophyLv() { return UIGameStart::GetTrophyLv(); }
+int GameManager::GetTrophyLv() { return OnceData::Instance()->TrophyLv(); }
 
 void GameManager::OnGameCamera(bool _isGameCamera) {
     if (!_isGameCamera) {

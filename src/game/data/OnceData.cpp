@@ -1,5 +1,6 @@
 #include "game/data/OnceData.h"
 
+#include <algorithm>
 #include <cmath>
 #include <nlohmann/json.hpp>
 #include <stdexcept>
@@ -8,6 +9,7 @@
 #include "engine/io/KeyValueStore.h"
 #include "engine/io/Resources.h"
 #include "game/core/GameManager.h"
+#include "game/data/RankRule.h"
 #include "game/data/TableReader.h"
 #include "game/platform/ByteManager.h"
 
@@ -215,6 +217,88 @@ std::string OnceData::KeepAside(const std::string& text) {
     store.Set(key, text);
     return key;
 }
+
+int OnceData::TrophyLv() const { return RankRule::TrophyLv(_StageDates, _SaveData.mTrophy); }
+
+void OnceData::AddGold(int amount) { _SaveData.mGold = SaturatingAdd(_SaveData.mGold, amount); }
+
+bool OnceData::SpendGold(int price) {
+    if (price <= 0) return true;
+    if (_SaveData.mGold < price) return false;
+    _SaveData.mGold -= price;
+    return true;
+}
+
+void OnceData::AddTrophies(double amount) { _SaveData.mTrophy += amount; }
+
+void OnceData::CountMatch() { _SaveData.Level = SaturatingAdd(_SaveData.Level, 1); }
+
+// A stored value at the int floor cannot wrap round.
+void OnceData::WearOffPowerWave() { _SaveData.mPowerWave = _SaveData.mPowerWave > 0 ? _SaveData.mPowerWave - 1 : 0; }
+
+void OnceData::ClampUpgradeLevels() {
+    if (_enemyUpdates.empty()) return;
+    const int top = static_cast<int>(_enemyUpdates.size()) - 1;
+    _SaveData.myStarNumLv = std::clamp(_SaveData.myStarNumLv, 0, top);
+    _SaveData.myStarPowerLv = std::clamp(_SaveData.myStarPowerLv, 0, top);
+}
+
+OnceData::Upgrade OnceData::BuyUpgrade(bool power) {
+    if (_enemyUpdates.empty()) return Upgrade::AtTop;
+    ClampUpgradeLevels();
+    int& level = power ? _SaveData.myStarPowerLv : _SaveData.myStarNumLv;
+    if (level >= static_cast<int>(_enemyUpdates.size()) - 1) return Upgrade::AtTop;
+    const EnemyUpdate& row = _enemyUpdates[static_cast<size_t>(level)];
+    if (!SpendGold(power ? row.Pmoney : row.Nmoney)) return Upgrade::NoGold;
+    level += 1;
+    if (power) _SaveData.mPowerWave = SaturatingAdd(_SaveData.mPowerWave, 2);
+    return Upgrade::Bought;
+}
+
+int OnceData::SkinInUse() const {
+    const auto& states = _SaveData.ArrShopEnemy;
+    int inUse = 0;
+    for (size_t i = 0; i < states.size() && i < static_cast<size_t>(ReqData::kShopSlots); ++i)
+        if (states[i] == 3) inUse = static_cast<int>(i);
+    return inUse;
+}
+
+int OnceData::RefreshSkinStates() {
+    std::vector<int>& states = _SaveData.ArrShopEnemy;
+    const double trophies = _SaveData.mTrophy;
+    const size_t rows = std::min(_shopDate.size(), states.size());
+    int inUse = -1;
+    for (size_t i = 0; i < rows; ++i) {
+        const ShopDate& row = _shopDate[i];
+        if (trophies >= static_cast<double>(row.Trophy) && states[i] == 0) states[i] = 1;
+        if (states[i] == 3) inUse = static_cast<int>(i);
+        // A free skin is owned, locked or not; the shop puts the skin in use back.
+        if (row.StoreMoney < 1) states[i] = 2;
+    }
+    return inUse;
+}
+
+bool OnceData::PutSkinInUse(int id) {
+    std::vector<int>& states = _SaveData.ArrShopEnemy;
+    if (id < 0 || id >= static_cast<int>(states.size()) || id >= ReqData::kShopSlots) return false;
+    if (states[static_cast<size_t>(id)] < 2) return false;
+    for (int& s : states)
+        if (s == 3) s = 2;
+    states[static_cast<size_t>(id)] = 3;
+    return true;
+}
+
+bool OnceData::BuySkin(int id) {
+    std::vector<int>& states = _SaveData.ArrShopEnemy;
+    if (id < 0 || id >= static_cast<int>(states.size()) || id >= ReqData::kShopSlots) return false;
+    if (states[static_cast<size_t>(id)] != 1) return false;
+    const int price = static_cast<size_t>(id) < _shopDate.size() ? _shopDate[static_cast<size_t>(id)].StoreMoney : 0;
+    if (!SpendGold(price)) return false;
+    states[static_cast<size_t>(id)] = 2;
+    return PutSkinInUse(id);
+}
+
+void OnceData::Rename(const std::string& name) { _SaveData.myPlayerName = name.empty() ? "Player" : name; }
 
 void OnceData::Save() {
     SnapForStorage(_SaveData);

@@ -2,9 +2,12 @@
 // The process-wide data object: the save record, the four configuration tables and the
 // sound and vibration switches. It lives on the object "OnceData", which survives every
 // scene load, so the tables are read and the save is loaded once per process; after
-// that everyone reads and changes `_SaveData` in place and calls Save() to store it.
+// that everyone reads `_SaveData` in place, changes it through the operations below (the
+// game's rules for gold, trophies, upgrades, skins and the name live there) and calls
+// Save() to store it.
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "game/Engine.h"
@@ -74,12 +77,58 @@ public:
     // ... when earlier copies exist); every repair says what it did in the log.
     void Read();
 
+    // The stage-table row of the coming match for the record's trophies (RankRule).
+    int TrophyLv() const;
+
+    // The record's changes. None of them stores the record: the caller saves when the
+    // change is complete.
+
+    // Gold, stopping at the int limits rather than wrapping round.
+    void AddGold(int amount);
+    // Takes `price` when the gold covers it; false, with nothing changed, when it does not.
+    bool SpendGold(int price);
+    void AddTrophies(double amount);
+    // One more match finished (the tutorial follows Level).
+    void CountMatch();
+    // One match of the power upgrade's head start (mPowerWave) used up; never below 0.
+    void WearOffPowerWave();
+
+    // The upgrade levels kept inside the upgrade table (they come from a file).
+    void ClampUpgradeLevels();
+    enum class Upgrade { Bought, AtTop, NoGold };
+    // Buys the next level of the army-size (false) or the unit-power (true) upgrade at
+    // its row's price; a power level also gives the opponent's power two matches' lag.
+    Upgrade BuyUpgrade(bool power);
+
+    // The skin in use: the last slot of the shop's 27 that holds 3, or 0 when none does
+    // (a slot past the shop is never in use).
+    int SkinInUse() const;
+    // The shop's states for the trophies reached: a locked skin whose trophies are reached
+    // goes on sale, a free skin is owned. Returns the skin in use before the change (the
+    // preview wears it), or -1 when none of the shop's slots held it.
+    int RefreshSkinStates();
+    // Puts an owned skin (state 2 or 3) in use, and no other slot, past the shop's 27
+    // too; false, with nothing changed, for a skin not owned or a slot that is not there.
+    bool PutSkinInUse(int id);
+    // Buys a skin on sale at its shop price and puts it in use; false, with nothing
+    // changed, when it is not on sale or the gold does not cover it.
+    bool BuySkin(int id);
+
+    // The player's name; an empty one reads "Player".
+    void Rename(const std::string& name);
+
+    // The big-unit bonus was paid for while no main menu could take it (its video was
+    // answered late, during a match): the next match's menu takes it.
+    void OweBigUnits() { bigUnitsOwed_ = true; }
+    bool TakeBigUnits() { return std::exchange(bigUnitsOwed_, false); }
+
     // The text of the table "Quillmar/Config/" + name; throws ConfigError when the game's
     // assets have no such table.
     std::string GetJson(const std::string& name);
 
 private:
     static Ref<OnceData> instance;
+    bool bigUnitsOwed_ = false;
 
     template <class T>
     std::vector<T> LoadTable(const std::string& name);

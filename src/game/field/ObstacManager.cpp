@@ -7,7 +7,6 @@
 #include "game/data/OnceData.h"
 #include "game/field/Obstac.h"
 #include "game/field/ObstacSprit.h"
-#include "game/ui/UIGameStart.h"
 
 namespace game {
 
@@ -21,7 +20,7 @@ void ObstacManager::OnEnable() {
     GameManager* gm = GameManager::Instance;
     OnceData* data = OnceData::Instance();
     if (!gm || !gm->_ObstacSprits) return;
-    const int lv = UIGameStart::GetTrophyLv();
+    const int lv = OnceData::Instance()->TrophyLv();
     if (lv < 0 || lv >= static_cast<int>(data->_StageDates.size())) return;
     const int index = data->_StageDates[static_cast<size_t>(lv)].obstacle;
     const std::vector<ObstacSprit>& layouts = *gm->_ObstacSprits;

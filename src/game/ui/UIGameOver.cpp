@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/core/SceneManager.h"
+#include "engine/io/StoreError.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
@@ -29,7 +30,7 @@ void SetSprite(GameObject* g, const std::string& sprite) {
 }
 
 // Whole counts, halves to even, as the save stores them.
-std::string Whole(double v) { return std::to_string(static_cast<long long>(std::nearbyint(v))); }
+std::string Whole(double v) { return std::to_string(SaturatingRound(v)); }
 
 }  // namespace
 
@@ -53,18 +54,26 @@ void UIGameOver::Awake() {
 
 void UIGameOver::OnEnable() { TorvelAdsManager::CloseBanner(0); }
 
+// A triple-gold extra whose coins have not all landed is stored as the screen goes
+// (Back, a reload): the player watched the video.
 void UIGameOver::OnDestroy() {
     if (Instance == this) Instance = nullptr;
+    if (ledger_.extraOwed() <= 0) return;
+    try {
+        ledger_.StoreExtra(*OnceData::Instance());
+    } catch (const StoreError& e) {
+        LogError(std::string("the triple gold could not be saved: ") + e.what());
+    }
 }
 
 void UIGameOver::ToLayer() {
     if (filled_) return;  // one result per match
     filled_ = true;
     OnceData* data = OnceData::Instance();
-    ReqData& save = data->_SaveData;
     GameManager* gm = GameManager::Instance;
     mPan = 0;
-    if (_GoldText) _GoldText->text = std::to_string(save.mGold);
+    shownGold_ = data->_SaveData.mGold;
+    ShowGold();
     if (uiSlider) {
         uiSlider->gameObject()->SetActive(true);
         if (auto* r = uiSlider->gameObject()->GetComponent<RectTransform>()) r->SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
@@ -83,16 +92,10 @@ void UIGameOver::ToLayer() {
     if (uiSlider && banner) uiSlider->SetParent(banner->transform(), true);
     if (gWin) gWin->SetActive(win);
     if (gLose) gLose->SetActive(!win);
-    if (win) {
-        mGoldReward = 30;
-        const float theirs = gm ? gm->P_Then.mTrophy : 7.0f;
-        mTrophyReward = theirs < 7 ? theirs : 7.0f;
-    } else {
-        mGoldReward = 10;
-        mTrophyReward = save.mTrophy < 7 ? -static_cast<float>(save.mTrophy) : -7.0f;
-    }
-    // Never below 0, and a stored value at the int floor cannot wrap round.
-    save.mPowerWave = save.mPowerWave > 0 ? save.mPowerWave - 1 : 0;
+    // Without a match manager the opponent counts as a full 7.
+    ledger_.Open(*data, win, gm ? gm->P_Then.mTrophy : 7.0f);
+    mGoldReward = ledger_.baseGold();
+    mTrophyReward = ledger_.trophyReward();
     mGoldRewardVar = mGoldReward / kCoins;
     if (_RewardText) _RewardText->text = std::to_string(mGoldReward) + " won!";
     if (uiSlider) uiSlider->SetLocalPosition(Vector3(0, -170, 0));
@@ -106,6 +109,10 @@ void UIGameOver::ToLayer() {
 void UIGameOver::SetButtonsReady(bool ready) {
     for (Button* b : {BtnContinue, BtnContinueX3})
         if (b) b->interactable = ready;
+}
+
+void UIGameOver::ShowGold() {
+    if (_GoldText) _GoldText->text = std::to_string(shownGold_);
 }
 
 void UIGameOver::SetTrophyAction() {
@@ -126,10 +133,9 @@ void UIGameOver::SetTrophyAction() {
         DOScale(tr, Vector3(1.4f), 2.2f);
         DOFade(t, 0, 2.2f);
     }
-    // Counters stop at the int limits rather than wrap round on a record of years.
-    OnceData::Instance()->_SaveData.Level = SaturatingAdd(OnceData::Instance()->_SaveData.Level, 1);
-    if (mPan == 0) {
-        OnceData::Instance()->Save();
+    // Nothing to count: the ledger stored the result as it opened.
+    if (ledger_.countStored()) {
+        mPan = 0;
         countSaved_ = true;
         SetButtonsReady(true);
     }
@@ -139,17 +145,15 @@ void UIGameOver::FixedUpdate() {
     if (mPan == 0 || Time::time() - _latsTime <= 0.01f) return;
     _latsTime = Time::time();
     OnceData* data = OnceData::Instance();
-    ReqData& save = data->_SaveData;
     GameManager* gm = GameManager::Instance;
     const float tick = static_cast<float>(mPan) * 0.1f;
-    save.mTrophy += tick;
+    const bool done = ledger_.CountTick(*data, tick);
     if (gm) gm->P_Then.mTrophy -= tick;
-    mTrophyReward -= tick;
+    mTrophyReward = ledger_.trophyReward();
     UIGameStart::SetTrophyData(uiTrophy);
-    if (auto* t = uiSlider ? ChildComponent<Text>(uiSlider, {3, 0}) : nullptr) t->text = Whole(save.mTrophy);
+    if (auto* t = uiSlider ? ChildComponent<Text>(uiSlider, {3, 0}) : nullptr) t->text = Whole(data->_SaveData.mTrophy);
     if (auto* t = uiSlider ? ChildComponent<Text>(uiSlider, {4, 0}) : nullptr) t->text = Whole(gm ? gm->P_Then.mTrophy : 0);
-    if ((mTrophyReward <= 0 && mPan > 0) || (mTrophyReward >= 0 && mPan < 0)) {
-        data->Save();
+    if (done) {
         mPan = 0;
         countSaved_ = true;
         SetButtonsReady(true);
@@ -159,12 +163,10 @@ void UIGameOver::FixedUpdate() {
 // Whatever the count has not reached yet is added at once and saved.
 void UIGameOver::SettleCount() {
     if (mPan == 0) return;
-    OnceData* data = OnceData::Instance();
-    data->_SaveData.mTrophy += mTrophyReward;
     if (GameManager* gm = GameManager::Instance) gm->P_Then.mTrophy -= mTrophyReward;
+    ledger_.SettleCount(*OnceData::Instance());
     mTrophyReward = 0;
     mPan = 0;
-    data->Save();
     countSaved_ = true;
 }
 
@@ -183,7 +185,9 @@ void UIGameOver::SetAdsShiping() {
 void UIGameOver::ContinueX3Click() {
     if (reloadRequested_) return;
     PlayButtonSound();
-    mGoldReward = SaturatingMul(mGoldReward, 3);
+    const int tripled = SaturatingMul(mGoldReward, 3);
+    ledger_.AddExtra(tripled - mGoldReward);
+    mGoldReward = tripled;
     mGoldRewardVar = mGoldReward / kCoins;
     if (BtnContinueX3) BtnContinueX3->interactable = false;
     EffectGold(BtnContinueX3 ? BtnContinueX3->gameObject()->transform() : nullptr);
@@ -196,8 +200,9 @@ void UIGameOver::FxClick() {
         UIGameOver* over = self.get();
         if (!over) return;
         OnceData* data = OnceData::Instance();
-        data->_SaveData.mGold = SaturatingAdd(data->_SaveData.mGold, 100);
-        if (over->_GoldText) over->_GoldText->text = std::to_string(data->_SaveData.mGold);
+        data->AddGold(100);
+        over->shownGold_ = SaturatingAdd(over->shownGold_, 100);
+        over->ShowGold();
         data->Save();
         if (over->BtnFx) over->BtnFx->interactable = false;
     });
@@ -234,14 +239,16 @@ void UIGameOver::CoinArrived(const Ref<GameObject>& coin) {
     if (coinsInFlight_ > 0) --coinsInFlight_;
     if (reloadRequested_) return;
     OnceData* data = OnceData::Instance();
-    // This coin's share of what is still owed; the last coin in flight pays the rest.
+    // This coin's share of what is still to show; the last coin in flight shows the rest.
+    // The base gold is already stored with the trophies; the extra is stored below.
     const int pay = coinsInFlight_ == 0 ? mGoldReward : mGoldReward / (coinsInFlight_ + 1);
-    data->_SaveData.mGold = SaturatingAdd(data->_SaveData.mGold, pay);
+    shownGold_ = SaturatingAdd(shownGold_, pay);
     mGoldReward -= pay;
     mGoldRewardVar = coinsInFlight_ > 0 ? mGoldReward / coinsInFlight_ : 0;
-    if (_GoldText) _GoldText->text = std::to_string(data->_SaveData.mGold);
+    ShowGold();
     if (mGoldReward > 0 && coinsInFlight_ > 0) return;
     SettleCount();
+    ledger_.StoreExtra(*data);
     data->Save();
     reloadRequested_ = true;
     ++resultsDone_;

@@ -5,14 +5,17 @@
 // the gold counter, and then saves and reloads the game scene (back to the main menu).
 // It also counts the finished match in the save's Level, which drives the tutorial.
 //
-// Payment: the coins in flight share what is still owed. Each arriving coin pays its
-// share of the rest (the last one all of it), so a triple-gold reward that arrives while
-// coins fly changes the amount, never the sum. The screen reloads exactly once, when
-// nothing is owed any more; coins arriving after that pay nothing. The buttons only act
-// once the trophy count has been saved.
+// Payment: the ledger stores the base gold with the trophy count, and a triple-gold
+// extra when its coins land (or as the screen goes away). The coins in flight show what
+// is still owed: each arriving coin shows its share of the rest (the last one all of
+// it), so a triple-gold reward that arrives while coins fly changes the amount, never
+// the sum. The screen reloads exactly once, when nothing is owed any more; coins
+// arriving after that show nothing. The buttons only act once the trophy count has been
+// saved.
 #include <string>
 
 #include "game/Engine.h"
+#include "game/data/ResultLedger.h"
 
 namespace engine {
 class Button;
@@ -43,7 +46,7 @@ public:
     std::string winZh = "Quillmar/Image/8_zh";
     std::string loseZh = "Quillmar/Image/29_zh";
 
-    int mGoldReward = 0;      // gold still owed
+    int mGoldReward = 0;      // gold the coins have still to show
     int mGoldRewardVar = 0;   // what the next arriving coin pays
     float mTrophyReward = 0;  // trophy change still to count, signed
     int mPan = 0;             // 1 counting up, -1 down, 0 not counting
@@ -77,7 +80,10 @@ private:
     void CoinArrived(const Ref<GameObject>& coin);
     void SettleCount();
     void SetButtonsReady(bool ready);
+    void ShowGold();
     static int resultsDone_;
+    ResultLedger ledger_;
+    int shownGold_ = 0;  // the gold counter: the record's gold less what no coin showed yet
     int coinsInFlight_ = 0;
     bool countSaved_ = false;
     bool reloadRequested_ = false;

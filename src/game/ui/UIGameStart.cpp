@@ -1,6 +1,5 @@
 #include "game/ui/UIGameStart.h"
 
-#include <algorithm>
 #include <cstdio>
 
 #include "engine/ui/Button.h"
@@ -18,12 +17,6 @@
 namespace game {
 
 namespace {
-
-// Stored levels come from a file: keep them inside the upgrade table.
-int ClampLevel(int level, size_t rows) {
-    if (rows == 0) return 0;
-    return std::clamp(level, 0, static_cast<int>(rows) - 1);
-}
 
 // The default text form of a double: whole counts as plain digits.
 std::string DoubleText(double v) {
@@ -55,11 +48,18 @@ void UIGameStart::OnDestroy() {
 void UIGameStart::OnEnable() {
     if (firstEnabled_) return;
     firstEnabled_ = true;
-    // The field shows the stored name, so focusing it and leaving keeps that name.
-    if (_inputName) _inputName->SetTextWithoutNotify(OnceData::Instance()->_SaveData.myPlayerName);
+    // The field shows the stored name, so focusing it and leaving keeps that name, even
+    // one longer than the field takes (the field shows it cut).
+    if (_inputName) {
+        _inputName->SetTextWithoutNotify(OnceData::Instance()->_SaveData.myPlayerName);
+        shownName_ = _inputName->text();
+    }
+    // A big-unit bonus whose video was answered during the last match is this one's.
+    if (GameManager* gm = GameManager::Instance; gm && OnceData::Instance()->TakeBigUnits()) gm->Ad_BigEnemy = true;
     SetTrophyData(_TrophyTrans);
     SetButtonData();
     SetColor();
+    if (_ButtonBigEnemy && GameManager::Instance && GameManager::Instance->Ad_BigEnemy) _ButtonBigEnemy->interactable = false;
     TorvelAdsManager::ShowBanner(0);
 }
 
@@ -74,16 +74,7 @@ bool UIGameStart::IsShowing() const {
            (!UIManager::Instance || UIManager::Instance->mMenuIndex == UIManager::EnumMenu::Start);
 }
 
-int UIGameStart::GetTrophyLv() {
-    OnceData* data = OnceData::Instance();
-    const auto& stages = data->_StageDates;
-    const double trophy = data->_SaveData.mTrophy;
-    const int n = static_cast<int>(stages.size());
-    for (int i = n - 1; i >= 0; --i) {
-        if (trophy >= static_cast<double>(stages[static_cast<size_t>(i)].number)) return i == n - 1 ? i - 1 : i;
-    }
-    return 0;
-}
+int UIGameStart::GetTrophyLv() { return OnceData::Instance()->TrophyLv(); }
 
 void UIGameStart::SetTrophyData(Transform* _trans) {
     if (!_trans) return;
@@ -107,11 +98,10 @@ void UIGameStart::SetTrophyData(Transform* _trans) {
 void UIGameStart::SetButtonData() {
     GameManager* gm = GameManager::Instance;
     OnceData* data = OnceData::Instance();
-    ReqData& save = data->_SaveData;
+    const ReqData& save = data->_SaveData;
     const auto& rows = data->_enemyUpdates;
     if (!gm || rows.empty()) return;
-    save.myStarNumLv = ClampLevel(save.myStarNumLv, rows.size());
-    save.myStarPowerLv = ClampLevel(save.myStarPowerLv, rows.size());
+    data->ClampUpgradeLevels();
     const EnemyUpdate& numRow = rows[static_cast<size_t>(save.myStarNumLv)];
     const EnemyUpdate& powRow = rows[static_cast<size_t>(save.myStarPowerLv)];
     gm->P_My.mNumber = numRow.Number;
@@ -144,53 +134,52 @@ void UIGameStart::SetColor() {
     if (myIcon && GameManager::Instance) myIcon->color = GameManager::Instance->GetPlayerColor(true);
 }
 
-void UIGameStart::SetAddPlayerNum() { TorvelAdsManager::ShowVideo(this, [this] { AddEnemyNumClick(); }); }
-void UIGameStart::SetAddLiLiang() { TorvelAdsManager::ShowVideo(this, [this] { AddEnemyPowerClick(); }); }
-void UIGameStart::SetBianDa() { TorvelAdsManager::ShowVideo(this, [this] { BigEnemyClick(); }); }
+// The rewards belong to the data object, which outlives every scene load: a video that
+// the host answers after a reload still pays, exactly once, and never touches the menu
+// that asked for it.
+void UIGameStart::SetAddPlayerNum() { TorvelAdsManager::ShowVideo(OnceData::Instance(), &UIGameStart::AddEnemyNumClick); }
+void UIGameStart::SetAddLiLiang() { TorvelAdsManager::ShowVideo(OnceData::Instance(), &UIGameStart::AddEnemyPowerClick); }
+void UIGameStart::SetBianDa() { TorvelAdsManager::ShowVideo(OnceData::Instance(), &UIGameStart::BigEnemyClick); }
 
-bool UIGameStart::AddLevel(int* level, bool power) {
+UIGameStart* UIGameStart::ShowingMenu() { return Instance && Instance->IsShowing() ? Instance : nullptr; }
+
+// The level and its price go into the save at once; the menu, when it shows, puts the
+// new level on the sides and its buttons. During a match the sides stay as they are: the
+// next menu reads the stored level.
+void UIGameStart::BuyUpgrade(bool power) {
+    UIGameStart* menu = ShowingMenu();
+    if (menu) PlayButtonSound();
     OnceData* data = OnceData::Instance();
-    ReqData& save = data->_SaveData;
-    const auto& rows = data->_enemyUpdates;
-    if (rows.empty()) return false;
-    *level = ClampLevel(*level, rows.size());
-    if (*level >= static_cast<int>(rows.size()) - 1) return false;
-    const EnemyUpdate& row = rows[static_cast<size_t>(*level)];
-    const int price = power ? row.Pmoney : row.Nmoney;
-    if (price > 0) {
-        if (save.mGold < price) {
+    switch (data->BuyUpgrade(power)) {
+        case OnceData::Upgrade::Bought:
+            data->Save();
+            if (menu) menu->SetButtonData();
+            break;
+        case OnceData::Upgrade::NoGold:
             ByteManager::Instance()->ShowTip("金币不足");
-            return false;
-        }
-        save.mGold -= price;
+            break;
+        case OnceData::Upgrade::AtTop:
+            break;
     }
-    *level += 1;
-    return true;
 }
 
-void UIGameStart::AddEnemyNumClick() {
-    if (!IsShowing()) return;
-    PlayButtonSound();
-    if (AddLevel(&OnceData::Instance()->_SaveData.myStarNumLv, false)) SetButtonData();
-}
+void UIGameStart::AddEnemyNumClick() { BuyUpgrade(false); }
 
-void UIGameStart::AddEnemyPowerClick() {
-    if (!IsShowing()) return;
-    PlayButtonSound();
-    ReqData& save = OnceData::Instance()->_SaveData;
-    if (!AddLevel(&save.myStarPowerLv, true)) return;
-    save.mPowerWave = SaturatingAdd(save.mPowerWave, 2);
-    SetButtonData();
-}
+void UIGameStart::AddEnemyPowerClick() { BuyUpgrade(true); }
 
+// Bigger units for one match: this one when the menu shows, else the next one (a match
+// already under way keeps its army).
 void UIGameStart::BigEnemyClick() {
-    if (!IsShowing()) return;
-    PlayButtonSound();
+    UIGameStart* menu = ShowingMenu();
     GameManager* gm = GameManager::Instance;
-    if (!gm) return;
+    if (!menu || !gm) {
+        OnceData::Instance()->OweBigUnits();
+        return;
+    }
+    PlayButtonSound();
     gm->Ad_BigEnemy = true;
     gm->StartEnemy(true);
-    if (_ButtonBigEnemy) _ButtonBigEnemy->interactable = false;
+    if (menu->_ButtonBigEnemy) menu->_ButtonBigEnemy->interactable = false;
 }
 
 void UIGameStart::StarClick() {
@@ -210,10 +199,14 @@ void UIGameStart::SetSettingClick() {
 
 void UIGameStart::SetHuiTui() { TorvelAdsManager::OppoMoreGame(); }
 
+// Only a name the player changed is stored: leaving the field as it was filled keeps
+// the stored name whole, though the field could show only its first 12 characters.
 void UIGameStart::End_Value(const std::string& text) {
+    if (text == shownName_) return;
     OnceData* data = OnceData::Instance();
-    data->_SaveData.myPlayerName = text.empty() ? "Player" : text;
+    data->Rename(text);
     data->Save();
+    shownName_ = text;
 }
 
 }  // namespace game

@@ -4,8 +4,8 @@
 // one-match big-unit bonus, each after a rewarded video, starts a match, opens the shop
 // and the settings, and takes the player's name. Behind it the preview army stands.
 //
-// It also owns the trophy level: the stage row of the coming match, never the last row,
-// so the next rank (level + 1) is always in the table.
+// GetTrophyLv names the trophy level here as the design does; the rule itself is the
+// data's (RankRule), which the match, the AI and the field read.
 #include <string>
 
 #include "game/Engine.h"
@@ -62,19 +62,21 @@ public:
     void SetSettingClick();
     void SetHuiTui();
     void End_Value(const std::string& text);
-    // Rewards of the rewarded videos.
-    void AddEnemyNumClick();
-    void AddEnemyPowerClick();
-    void BigEnemyClick();
-
-    // A reward is applied only while the menu is what the player sees: one that arrives
+    // Rewards of the rewarded videos, paid whenever the host answers, exactly once. The
+    // menu is refreshed only while it is what the player sees: a reward that arrives
     // after the match was started would rebuild the preview army on the field.
+    static void AddEnemyNumClick();
+    static void AddEnemyPowerClick();
+    static void BigEnemyClick();
+
     bool IsShowing() const;
 
 private:
     bool firstEnabled_ = false;
+    std::string shownName_;  // the field's text as the menu filled it or the player left it
     void RefreshUpgrade(Button* button, int level, int price);
-    bool AddLevel(int* level, bool power);
+    static UIGameStart* ShowingMenu();
+    static void BuyUpgrade(bool power);
 };
 
 }  // namespace game

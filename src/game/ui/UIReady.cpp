@@ -13,6 +13,7 @@
 #include "game/core/CenterWall.h"
 #include "game/core/GameManager.h"
 #include "game/data/OnceData.h"
+#include "game/data/RankRule.h"
 #include "game/dice/DicePlayer.h"
 #include "game/ui/PanelChildren.h"
 
@@ -24,7 +25,7 @@ void Show(GameObject* g, bool on) {
     if (g) g->SetActive(on);
 }
 
-std::string TrophyText(double v) { return std::to_string(static_cast<long long>(std::nearbyint(v))); }
+std::string TrophyText(double v) { return std::to_string(SaturatingRound(v)); }
 
 }  // namespace
 
@@ -97,8 +98,8 @@ void UIReady::Pairing() {
     GameManager* gm = GameManager::Instance;
     if (n <= 7) {
         if (auto* t = ChildComponent<Text>(thenName, {0, 0})) t->text = GetChinessName();
-        const int t = static_cast<int>(OnceData::Instance()->_SaveData.mTrophy);
-        const int trophies = Random::RangeInclusive(std::max(t - 5, 0), t + 6);
+        const RankRule::Range range = RankRule::OpponentTrophies(OnceData::Instance()->_SaveData.mTrophy);
+        const int trophies = Random::RangeInclusive(range.lo, range.hi);
         if (gm) gm->P_Then.mTrophy = static_cast<float>(trophies);
         if (auto* text = ChildComponent<Text>(thenName, {1, 0})) text->text = std::to_string(trophies);
     } else if (n == 8) {

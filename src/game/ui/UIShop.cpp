@@ -58,17 +58,9 @@ void UIShop::Awake() {
 
 void UIShop::OnEnable() {
     GameManager* gm = GameManager::Instance;
-    OnceData* data = OnceData::Instance();
-    std::vector<int>& states = States();
-    const double trophies = data->_SaveData.mTrophy;
-    const size_t rows = std::min(data->_shopDate.size(), states.size());
-    for (size_t i = 0; i < rows; ++i) {
-        const ShopDate& row = data->_shopDate[i];
-        if (trophies >= static_cast<double>(row.Trophy) && states[i] == 0) states[i] = 1;
-        if (states[i] == 3 && gm) gm->P_My.mEnemyID = static_cast<int>(i);
-        // A free skin is owned, locked or not; the skin in use comes back below.
-        if (row.StoreMoney < 1) states[i] = 2;
-    }
+    // The skin in use comes back below, through its cell.
+    const int wearing = OnceData::Instance()->RefreshSkinStates();
+    if (wearing >= 0 && gm) gm->P_My.mEnemyID = wearing;
     const int inUse = gm ? gm->P_My.mEnemyID : 0;
     mPageIndex = inUse / 9;
     SetPage(0);
@@ -94,16 +86,13 @@ void UIShop::CellClick(int id) {
     std::vector<int>& states = States();
     if (id < 0 || id >= static_cast<int>(states.size()) || id >= static_cast<int>(cellObject.size())) return;
     SetEffect(cellObject[static_cast<size_t>(id)] ? cellObject[static_cast<size_t>(id)]->transform() : nullptr, id);
-    if (states[static_cast<size_t>(id)] < 2) return;
+    if (!OnceData::Instance()->PutSkinInUse(id)) return;
+    // Every other cell shows as owned or as it stands; the chosen one last, as in use
+    // (that dresses the preview army once).
     const int cells = static_cast<int>(std::min(states.size(), cellObject.size()));
-    for (int i = 0; i < cells; ++i) {
-        if (states[static_cast<size_t>(i)] == 3) states[static_cast<size_t>(i)] = 2;
-        SetCell(cellObject[static_cast<size_t>(i)], states[static_cast<size_t>(i)], i);
-    }
-    if (states[static_cast<size_t>(id)] == 2) {
-        states[static_cast<size_t>(id)] = 3;
-        SetCell(cellObject[static_cast<size_t>(id)], 3, id);
-    }
+    for (int i = 0; i < cells; ++i)
+        SetCell(cellObject[static_cast<size_t>(i)], i == id ? 2 : states[static_cast<size_t>(i)], i);
+    SetCell(cellObject[static_cast<size_t>(id)], 3, id);
 }
 
 void UIShop::SetEffect(Transform* _trans, int _id) {
@@ -115,17 +104,9 @@ void UIShop::SetEffect(Transform* _trans, int _id) {
         case 0:
             label = LockedText();
             break;
-        case 1: {
-            const int price = id < data->_shopDate.size() ? data->_shopDate[id].StoreMoney : 0;
-            if (data->_SaveData.mGold < price) {
-                label = NoGoldText();
-            } else {
-                data->_SaveData.mGold -= price;
-                states[id] = 3;
-                label = SelectedText();
-            }
+        case 1:
+            label = data->BuySkin(_id) ? SelectedText() : NoGoldText();
             break;
-        }
         case 2:
             label = SelectedText();
             break;
@@ -205,7 +186,7 @@ void UIShop::SetAds() { TorvelAdsManager::ShowVideo(OnceData::Instance(), &UISho
 void UIShop::SetAddCion() {
     if (AudioManager::Instance) AudioManager::Instance->PlaySound("Button");
     OnceData* data = OnceData::Instance();
-    data->_SaveData.mGold = SaturatingAdd(data->_SaveData.mGold, 50);
+    data->AddGold(50);
     data->Save();
 }
 
@@ -213,7 +194,7 @@ void UIShop::BuyVideoGold() {
     PlayButton();
     AdManager::Instance()->showVideo([] {
         OnceData* data = OnceData::Instance();
-        data->_SaveData.mGold = SaturatingAdd(data->_SaveData.mGold, 50);
+        data->AddGold(50);
         data->Save();
     });
 }
