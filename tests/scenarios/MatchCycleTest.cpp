@@ -306,6 +306,72 @@ TEST_F(MatchCycleTest, TheNameSurvivesAFocusAndLeave) {
     EXPECT_EQ(Stored().myPlayerName, "Abcdefghijkl");
 }
 
+// A stored name longer than the field takes shows cut, and stays whole until the player
+// edits it.
+TEST_F(MatchCycleTest, ALongStoredNameIsNotCutByAFocusAndLeave) {
+    LoadScene(5, 0);
+    Save().myPlayerName = "Abcdefghijklmnop";
+    OnceData::Instance()->Save();
+    engine::SceneManager::LoadSceneNow(kGameScene);
+    InputField* field = UIGameStart::Instance->_inputName;
+    EXPECT_EQ(field->text(), "Abcdefghijkl");
+    field->ActivateInputField();
+    field->DeactivateInputField();
+    EXPECT_EQ(Stored().myPlayerName, "Abcdefghijklmnop");
+    field->ActivateInputField();
+    field->SetText("Abcdefghijk");
+    field->DeactivateInputField();
+    EXPECT_EQ(Stored().myPlayerName, "Abcdefghijk");
+}
+
+// A save whose trophies lie beyond an int: the opponent is drawn inside the int range,
+// the win counts its 0..7 and is stored.
+TEST_F(MatchCycleTest, AWinAtACountBeyondAnIntIsCountedAndStored) {
+    for (double trophies : {3e9, 1e300}) {
+        SCOPED_TRACE(trophies);
+        LoadScene(5, 0);
+        Save().mTrophy = trophies;
+        StartAndPair();
+        EXPECT_GE(gm->P_Then.mTrophy, 0);
+        UIGameOver* over = Result(true);
+        RunFor(2.0f);
+        ASSERT_TRUE(over->countSaved());
+        EXPECT_GE(Stored().mTrophy, trophies);
+        EXPECT_LE(Stored().mTrophy, trophies + 7);
+        EXPECT_EQ(Stored().mGold, 30);
+        SceneFixture::TearDown();
+    }
+}
+
+// The base gold is stored with the trophy count: a game ended on the result screen
+// before the coins land has been paid it; the triple gold's extra is stored as the
+// screen goes.
+TEST_F(MatchCycleTest, AResultScreenLeftBeforeTheCoinsLandHasPaidTheGold) {
+    struct Case {
+        const char* name;
+        bool triple;
+        int gold;
+    };
+    for (const Case& c : {Case{"continue", false, 30}, Case{"triple gold", true, 90}}) {
+        SCOPED_TRACE(c.name);
+        host.SetVideoAnswer(engine::HostActivity::VideoAnswer::Reward);
+        LoadScene(5, 0);
+        StartAndPair();
+        gm->P_Then.mTrophy = 50;
+        UIGameOver* over = Result(true);
+        ASSERT_TRUE(over->countSaved());
+        EXPECT_EQ(Stored().mGold, 30);
+        EXPECT_EQ(over->_GoldText->text, "0");  // the counter waits for the coins
+        (c.triple ? over->BtnContinueX3 : over->BtnContinue)->onClick.Invoke();
+        Step(3);
+        ASSERT_GT(over->coinsInFlight(), 0);
+        GameObject::Destroy(over->gameObject());  // the screen goes (Back, a reload)
+        Step();
+        EXPECT_EQ(Stored().mGold, c.gold);
+        SceneFixture::TearDown();
+    }
+}
+
 // A menu reward that arrives once the match has started leaves the field alone.
 TEST_F(MatchCycleTest, AMenuRewardArrivingDuringTheMatchChangesNothing) {
     LoadScene(5, 0);

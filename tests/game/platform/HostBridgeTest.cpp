@@ -7,6 +7,9 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/Button.h"
+#include "game/core/GameManager.h"
+#include "game/ui/UIGameStart.h"
 #include "game/data/OnceData.h"
 #include "game/platform/AdManager.h"
 #include "game/platform/ByteManager.h"
@@ -79,7 +82,8 @@ TEST_F(HostBridgeTest, HostAnswersAndOwnersThatOutliveThem) {
     const Case cases[] = {
         {"reward on the next frame", VideoAnswer::Reward, false, false, true, true},
         {"no answer", VideoAnswer::None, false, true, false, false},
-        {"late, the screen reloaded away", VideoAnswer::Late, false, true, false, false},
+        // The result screen's triple gold asks so: reloaded away, it has nothing to pay.
+        {"late, the asking screen reloaded away", VideoAnswer::Late, false, true, false, false},
         {"late, the owner survives", VideoAnswer::Late, true, true, false, true},
     };
     for (const Case& c : cases) {
@@ -102,6 +106,42 @@ TEST_F(HostBridgeTest, HostAnswersAndOwnersThatOutliveThem) {
         EXPECT_EQ(!paid.empty(), c.paidAfter);
         // Unanswered, the reward waits until the next request replaces it.
         EXPECT_EQ(TorvelAdsManager::VideoCallBack.has_value(), c.answer == VideoAnswer::None);
+        TorvelAdsManager::VideoCallBack.reset();
+        SceneFixture::TearDown();
+    }
+}
+
+// The menu's rewards (two upgrades, the big-unit bonus) are the run's, not the menu's: a
+// late answer after the reload pays once, into the save or the next match.
+TEST_F(HostBridgeTest, MenuRewardsAnsweredAfterAReloadPayOnce) {
+    enum class Reward { Number, Power, BigUnits };
+    for (Reward which : {Reward::Number, Reward::Power, Reward::BigUnits}) {
+        SCOPED_TRACE(static_cast<int>(which));
+        LoadScene(5, 0);
+        host.SetVideoAnswer(VideoAnswer::Late);
+        OnceData* data = OnceData::Instance();
+        const EnemyUpdate& row = data->_enemyUpdates[0];
+        const int price = which == Reward::Power ? row.Pmoney : which == Reward::Number ? row.Nmoney : 0;
+        data->_SaveData.mGold = price + 7;
+        UIGameStart* menu = UIGameStart::Instance;
+        Button* button = which == Reward::Number  ? menu->_ButtonEnemyNum
+                         : which == Reward::Power ? menu->_ButtonEnemyPower
+                                                  : menu->_ButtonBigEnemy;
+        button->onClick.Invoke();
+        Step(2);
+        engine::SceneManager::LoadScene(kGameScene);
+        Step(3);  // the load, then the late answer on the fresh menu
+        Reward();  // a second answer finds nothing pending
+        Step(2);
+        const ReqData stored = ReqData::FromJson(*store->Get("QuillmarSave"));
+        EXPECT_EQ(stored.myStarNumLv, which == Reward::Number ? 1 : 0);
+        EXPECT_EQ(stored.myStarPowerLv, which == Reward::Power ? 1 : 0);
+        EXPECT_EQ(stored.mPowerWave, which == Reward::Power ? 2 : 0);
+        EXPECT_EQ(stored.mGold, 7);
+        ASSERT_NE(GameManager::Instance, nullptr);
+        EXPECT_EQ(GameManager::Instance->Ad_BigEnemy, which == Reward::BigUnits);
+        if (which == Reward::Number)
+            EXPECT_EQ(GameManager::Instance->P_My.mNumber, data->_enemyUpdates[1].Number);
         TorvelAdsManager::VideoCallBack.reset();
         SceneFixture::TearDown();
     }

@@ -5,7 +5,9 @@
 #include <algorithm>
 
 #include "engine/platform/headless/HeadlessHost.h"
+#include "engine/core/SceneManager.h"
 #include "engine/ui/Text.h"
+#include "game/scenes/Scenes.h"
 #include "game/SceneFixture.h"
 #include "game/platform/TorvelAdsManager.h"
 #include "game/ui/UIShop.h"
@@ -130,6 +132,24 @@ TEST_F(ShopTest, PuttingAnOwnedSkinInUseLeavesExactlyOneAndDressesTheUnits) {
             EXPECT_EQ(e->_renderer->sharedMaterial, skin) << "menu army, skin " << id;
     }
     EXPECT_EQ(Stored().ArrShopEnemy, States());
+}
+
+// A crafted or longer array with "in use" past the shop's 27 slots: that slot never
+// takes over, and a purchase leaves exactly one slot in use.
+TEST_F(ShopTest, ASkinInUsePastTheShopNeverTakesOverAfterAPurchase) {
+    Open(0);
+    States().resize(30, 0);
+    States()[29] = 3;
+    Show();
+    EXPECT_EQ(gm->P_My.mEnemyID, 0);
+    OnceData::Instance()->_SaveData.mGold = OnceData::Instance()->_shopDate[1].StoreMoney;
+    shop->CellClick(1);
+    Step();
+    EXPECT_EQ(States()[1], 3);
+    EXPECT_EQ(InUse(), 1);
+    EXPECT_EQ(Stored().ArrShopEnemy[29], 2);
+    engine::SceneManager::LoadSceneNow(kGameScene);  // the next match wears the bought skin
+    EXPECT_EQ(GameManager::Instance->P_My.mEnemyID, 1);
 }
 
 TEST_F(ShopTest, TappingTheSkinInUseShowsNoLabelAndALockedOneSaysSo) {
