@@ -1,5 +1,6 @@
 #include "game/ai/HelpPlayer.h"
 
+#include "game/ai/DragThrow.h"
 #include "game/core/GameManager.h"
 #include "game/dice/DicePlayer.h"
 #include "game/ui/UIReady.h"
@@ -49,55 +50,37 @@ void HelpPlayer::WakeUp() {
     if (mState == EnumState::Pause) mState = EnumState::Sleep;
 }
 
+// Waits AimTime between throws and holds a third of it before letting go.
 void HelpPlayer::FixedUpdate() {
     GameManager* gm = GameManager::Instance;
     if (!gm || gm->isPause || gm->mHelp < 1) return;
-    const float now = Time::time();
-    switch (mState) {
-        case EnumState::Pause: return;
-        case EnumState::Sleep: {
-            if (now - seleep_lastTime <= AimTime) return;
-            DicePlayer* die = gm->P_My._Dice;
-            if (die) die->SetHelpMaterial();
-            _robotPlayer = die;
-            if (!die) {
-                seleep_lastTime = now;
-                return;
-            }
-            movePosition = die->transform()->position();
-            mState = EnumState::MouseDrag;
-            mSeekTag = EnumSeekTag::CampEnemy;
-            endPosition = SeekTagVector();
-            const int step = gm->GetHelpID();
-            if (step == 1) endPosition = Vector3(0, 0, -0.6f * gm->MAP_HIGHT);
-            else if (step == 3) endPosition = Vector3(0, 0, -0.35f * gm->MAP_HIGHT);
-            _touchLong = Distance(endPosition, movePosition);
-            Hand(UIReady::EnumHelpState::TochDown);
-            return;
-        }
-        case EnumState::MouseDrag: {
-            const float d = Distance(endPosition, movePosition);
-            // The hand starts 300 below its resting place and rises to it as the point arrives.
-            Hand(UIReady::EnumHelpState::TouchMove, _touchLong > 0 ? d / _touchLong * 300.0f : 0.0f);
-            if (d < 0.4f) {
-                movePosition = endPosition;
-                mState = EnumState::MouseUp;
-                seleep_lastTime = now;
-            }
-            movePosition = MoveTowards(movePosition, endPosition, AimSpeed * Time::deltaTime());
-            if (_robotPlayer) _robotPlayer->SetKeyDown(movePosition);
-            return;
-        }
-        case EnumState::MouseUp: {
-            if (now - seleep_lastTime < AimTime / 3) return;
-            if (_robotPlayer) _robotPlayer->SetMove();
-            mState = EnumState::Sleep;
-            seleep_lastTime = now;
-            Hand(UIReady::EnumHelpState::TouchUp);
-            return;
-        }
-    }
+    if (mState == EnumState::Pause) return;
+    DragThrow::Step(*this, *gm, DragThrow::Timings{1.0f, 3.0f});
 }
+
+// The player's own die, in the tutorial look.
+DicePlayer* HelpPlayer::TakeDie(GameManager& gm) {
+    DicePlayer* die = gm.P_My._Dice;
+    if (die) die->SetHelpMaterial();
+    return die;
+}
+
+void HelpPlayer::Took(GameManager& gm) {
+    mSeekTag = EnumSeekTag::CampEnemy;
+    endPosition = SeekTagVector();
+    const int step = gm.GetHelpID();
+    if (step == 1) endPosition = Vector3(0, 0, -0.6f * gm.MAP_HIGHT);
+    else if (step == 3) endPosition = Vector3(0, 0, -0.35f * gm.MAP_HIGHT);
+    _touchLong = Distance(endPosition, movePosition);
+    Hand(UIReady::EnumHelpState::TochDown);
+}
+
+// The hand starts 300 below its resting place and rises to it as the point arrives.
+void HelpPlayer::Dragging(float distance) {
+    Hand(UIReady::EnumHelpState::TouchMove, _touchLong > 0 ? distance / _touchLong * 300.0f : 0.0f);
+}
+
+void HelpPlayer::Released() { Hand(UIReady::EnumHelpState::TouchUp); }
 
 // The opponent's rules, aimed at the opponent's units.
 Vector3 HelpPlayer::SeekTagVector() {

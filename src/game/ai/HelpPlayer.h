@@ -6,8 +6,9 @@
 // It waits in Pause until a unit first touches the wall, and stops wherever it is once
 // the player closes the tutorial (GameManager::mHelp 0).
 //
-// Built like the opponent AI (RobotPlayer): the same fields and target rules, with the
-// opponent's units as targets instead of the player's, and no difficulty.
+// Built like the opponent AI (RobotPlayer): the same fields, drag (DragThrow, with its own
+// timings) and target rules, with the opponent's units as targets instead of the
+// player's, and no difficulty.
 #include <vector>
 
 #include "game/Engine.h"
@@ -18,6 +19,7 @@ namespace game {
 class DicePlayer;
 class DJ;
 class Enemy;
+class GameManager;
 
 class HelpPlayer : public Behaviour {
 public:
@@ -54,6 +56,15 @@ public:
     // `list` whose isMyCamp is the opposite of `isMyCamp`; zero when there is none.
     Vector3 BubbleSortEnemy(const std::vector<Enemy*>& list, bool isMyCamp);
     static DJ* BubbleSortDJ(const std::vector<DJ*>& list);
+
+private:
+    // The drag's turns (DragThrow): the player's die, the lesson's target, the hand.
+    friend class DragThrow;
+    DicePlayer* TakeDie(GameManager& gm);
+    void Took(GameManager& gm);
+    void BeforeDrag() {}
+    void Dragging(float distance);
+    void Released();
 };
 
 }  // namespace game

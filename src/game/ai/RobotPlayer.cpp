@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "game/ai/DragThrow.h"
+
 #include "game/core/CenterWall.h"
 #include "game/core/GameManager.h"
 #include "game/data/OnceData.h"
@@ -75,46 +77,22 @@ void RobotPlayer::SetDiff(int id) {
     AimSpeed = GameManager::SetFloat2(s);
 }
 
+// Waits twice AimTime between throws and holds half of it before letting go.
 void RobotPlayer::FixedUpdate() {
     GameManager* gm = GameManager::Instance;
     if (!gm || gm->isPause) return;
     if (OnceData::Instance()->_SaveData.Level < 3) return;
-    const float now = Time::time();
-
-    switch (mState) {
-        case EnumState::Sleep: {
-            if (now - seleep_lastTime <= 2 * AimTime) return;
-            _robotPlayer = gm->P_Then._Dice;
-            if (!_robotPlayer) {
-                seleep_lastTime = now;
-                return;
-            }
-            movePosition = _robotPlayer->transform()->position();
-            mState = EnumState::MouseDrag;
-            mSeekTag = Random::RangeInclusive(0, 99) < AimTagRandom ? EnumSeekTag::Random : EnumSeekTag::CampEnemy;
-            return;
-        }
-        case EnumState::MouseDrag: {
-            // Re-evaluated every step, so a moving target is chased.
-            endPosition = SeekTagVector();
-            if (Distance(endPosition, movePosition) < 0.4f) {
-                movePosition = endPosition;
-                mState = EnumState::MouseUp;
-                seleep_lastTime = now;
-            }
-            movePosition = MoveTowards(movePosition, endPosition, AimSpeed * Time::deltaTime());
-            if (_robotPlayer) _robotPlayer->SetKeyDown(movePosition);
-            return;
-        }
-        case EnumState::MouseUp: {
-            if (now - seleep_lastTime < 0.5f * AimTime) return;
-            if (_robotPlayer) _robotPlayer->SetMove();
-            mState = EnumState::Sleep;
-            seleep_lastTime = now;
-            return;
-        }
-    }
+    DragThrow::Step(*this, *gm, DragThrow::Timings{2.0f, 2.0f});
 }
+
+DicePlayer* RobotPlayer::TakeDie(GameManager& gm) { return gm.P_Then._Dice; }
+
+void RobotPlayer::Took(GameManager&) {
+    mSeekTag = Random::RangeInclusive(0, 99) < AimTagRandom ? EnumSeekTag::Random : EnumSeekTag::CampEnemy;
+}
+
+// Re-evaluated every step, so a moving target is chased.
+void RobotPlayer::BeforeDrag() { endPosition = SeekTagVector(); }
 
 Vector3 RobotPlayer::SeekTagVector() {
     EnemyManager* roster = EnemyManager::Instance;

@@ -19,6 +19,7 @@ namespace game {
 class DicePlayer;
 class DJ;
 class Enemy;
+class GameManager;
 
 class RobotPlayer : public Behaviour, public SceneInstance<RobotPlayer> {
 public:
@@ -70,6 +71,15 @@ public:
     Vector3 BubbleSortEnemy(const std::vector<Enemy*>& list, bool isMyCamp);
     // The pad with the largest z (the earliest in the list among equals), or nullptr.
     static DJ* BubbleSortDJ(const std::vector<DJ*>& list);
+
+private:
+    // The drag's turns (DragThrow): the opponent's die, a target tag drawn per throw.
+    friend class DragThrow;
+    DicePlayer* TakeDie(GameManager& gm);
+    void Took(GameManager& gm);
+    void BeforeDrag();
+    void Dragging(float) {}
+    void Released() {}
 };
 
 }  // namespace game

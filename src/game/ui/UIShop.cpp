@@ -39,7 +39,7 @@ std::string UIShop::LockedText() { return "Locked"; }
 std::string UIShop::NoGoldText() { return Chinese() ? "金币不足" : "Not enough gold"; }
 std::string UIShop::SelectedText() { return "Selected"; }
 
-std::vector<int>& UIShop::States() const { return OnceData::Instance()->_SaveData.ArrShopEnemy; }
+const std::vector<int>& UIShop::States() const { return OnceData::Instance()->_SaveData.ArrShopEnemy; }
 
 void UIShop::PlayButton() const {
     if (AudioManager::Instance) AudioManager::Instance->PlaySound("Button");
@@ -83,7 +83,7 @@ void UIShop::SetPage(int _arround) {
 
 void UIShop::CellClick(int id) {
     PlayButton();
-    std::vector<int>& states = States();
+    const std::vector<int>& states = States();
     if (id < 0 || id >= static_cast<int>(states.size()) || id >= static_cast<int>(cellObject.size())) return;
     SetEffect(cellObject[static_cast<size_t>(id)] ? cellObject[static_cast<size_t>(id)]->transform() : nullptr, id);
     if (!OnceData::Instance()->PutSkinInUse(id)) return;
@@ -97,7 +97,7 @@ void UIShop::CellClick(int id) {
 
 void UIShop::SetEffect(Transform* _trans, int _id) {
     OnceData* data = OnceData::Instance();
-    std::vector<int>& states = States();
+    const std::vector<int>& states = States();
     const size_t id = static_cast<size_t>(_id);
     std::string label;
     switch (states[id]) {

@@ -66,7 +66,7 @@ public:
 
 private:
     void PlayButton() const;
-    std::vector<int>& States() const;
+    const std::vector<int>& States() const;
 };
 
 }  // namespace game
