@@ -20,7 +20,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Time.h"
 #include "engine/physics/PhysicsWorld.h"
-#include "game/ai/AutoPilot.h"
+#include "game/driver/AutoPilot.h"
 #include "game/data/ReqData.h"
 
 using namespace engine;

@@ -20,7 +20,7 @@
 #include "engine/platform/HostActivity.h"
 #include "engine/platform/headless/HeadlessHost.h"
 #include "engine/platform/headless/HeadlessPlatform.h"
-#include "game/ai/AutoPilot.h"
+#include "game/driver/AutoPilot.h"
 #include "game/data/OnceData.h"
 #include "game/scenes/Scenes.h"
 #include "TestFolders.h"

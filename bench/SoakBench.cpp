@@ -14,7 +14,7 @@
 #include <string>
 
 #include "HeadlessSession.h"
-#include "game/ai/AutoPilot.h"
+#include "game/driver/AutoPilot.h"
 
 using namespace engine;
 

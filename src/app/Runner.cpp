@@ -21,7 +21,7 @@
 #include "engine/core/SceneManager.h"
 #include "engine/desktop/sdl/SdlPlatform.h"
 #include "engine/core/Time.h"
-#include "game/ai/AutoPilot.h"
+#include "game/driver/AutoPilot.h"
 #include "game/data/ConfigError.h"
 #include "game/data/OnceData.h"
 #include "game/scenes/Language.h"

@@ -2,7 +2,7 @@
 #include <cstring>
 
 #include "game/SceneFixture.h"
-#include "game/ai/AutoPilot.h"
+#include "game/driver/AutoPilot.h"
 #include "game/units/Enemy.h"
 
 using namespace game;

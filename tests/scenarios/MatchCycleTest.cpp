@@ -8,7 +8,7 @@
 #include "engine/ui/InputField.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
-#include "game/ai/AutoPilot.h"
+#include "game/driver/AutoPilot.h"
 #include "game/ai/HelpPlayer.h"
 #include "game/dice/DicePlayer.h"
 #include "game/platform/ByteManager.h"

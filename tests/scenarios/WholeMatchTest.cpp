@@ -2,7 +2,7 @@
 #include "engine/loop/FrameLoop.h"
 #include "engine/core/Behaviour.h"
 #include "engine/core/SceneManager.h"
-#include "game/ai/AutoPilot.h"
+#include "game/driver/AutoPilot.h"
 #include "game/ui/Loading.h"
 #include "game/units/Enemy.h"
 

@@ -20,15 +20,19 @@ namespace {
 
 using MatchCoreTest = SceneFixture;
 
-TEST_F(MatchCoreTest, HelpIdAndTwoDecimals) {
+TEST_F(MatchCoreTest, TheLessonIsTheTutorialCodesTensDigitPlusOne) {
     LoadScene();
     const std::pair<int, int> cases[] = {{0, 0}, {-3, 0}, {1, 1}, {2, 1}, {11, 2}, {12, 2}, {21, 3}, {22, 3}};
     for (auto [help, id] : cases) {
         gm->mHelp = help;
         EXPECT_EQ(gm->GetHelpID(), id) << help;
     }
-    EXPECT_FLOAT_EQ(GameManager::SetFloat2(1.23987f), 1.23f);
-    EXPECT_FLOAT_EQ(GameManager::SetFloat2(-1.239f), -1.23f);
+}
+
+// The AI's timings are cut, not rounded, to two decimals, towards zero on both sides.
+TEST(MatchRulesTest, TwoDecimalsCutTowardsZero) {
+    const std::pair<float, float> cases[] = {{1.23987f, 1.23f}, {-1.239f, -1.23f}, {0.009f, 0.0f}, {2.0f, 2.0f}};
+    for (auto [in, out] : cases) EXPECT_FLOAT_EQ(GameManager::SetFloat2(in), out) << in;
 }
 
 TEST_F(MatchCoreTest, TutorialCodeFollowsTheLevel) {

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "game/Engine.h"
-#include "game/ai/AutoShopper.h"
+#include "game/driver/AutoShopper.h"
 
 namespace engine {
 class Button;

@@ -1,4 +1,4 @@
-#include "game/ai/AutoPilot.h"
+#include "game/driver/AutoPilot.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "game/ai/AutoShopper.h"
+#include "game/driver/AutoShopper.h"
 
 #include "engine/platform/Input.h"
 #include "engine/ui/Button.h"
