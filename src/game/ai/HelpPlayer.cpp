@@ -1,5 +1,7 @@
 #include "game/ai/HelpPlayer.h"
 
+#include <utility>
+
 #include "game/ai/DragThrow.h"
 #include "game/core/GameManager.h"
 #include "game/dice/DicePlayer.h"
@@ -53,7 +55,10 @@ void HelpPlayer::WakeUp() {
 // Waits AimTime between throws and holds a third of it before letting go.
 void HelpPlayer::FixedUpdate() {
     GameManager* gm = GameManager::Instance;
-    if (!gm || gm->isPause || gm->mHelp < 1) return;
+    if (!gm) return;
+    // A unit reached the wall in a tutorial match since the last step.
+    if (std::exchange(gm->wallTouchedInLesson, false)) WakeUp();
+    if (gm->isPause || gm->mHelp < 1) return;
     if (mState == EnumState::Pause) return;
     DragThrow::Step(*this, *gm, DragThrow::Timings{1.0f, 3.0f});
 }

@@ -80,7 +80,11 @@ void RobotPlayer::SetDiff(int id) {
 // Waits twice AimTime between throws and holds half of it before letting go.
 void RobotPlayer::FixedUpdate() {
     GameManager* gm = GameManager::Instance;
-    if (!gm || gm->isPause) return;
+    if (!gm) return;
+    // The player's aim as the touch control last recorded it, taken before any target
+    // is chosen this step.
+    mDiceVector = gm->P_My.mAimVector;
+    if (gm->isPause) return;
     if (OnceData::Instance()->_SaveData.Level < 3) return;
     DragThrow::Step(*this, *gm, DragThrow::Timings{2.0f, 2.0f});
 }

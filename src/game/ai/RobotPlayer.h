@@ -33,8 +33,8 @@ public:
     std::vector<int> DiffAIList;
     Vector3 _randomSeekPoint{0, 0, 0};
     EnumSeekTag mSeekTag = EnumSeekTag::Zore;
-    // Where the player drags the player's die to; the touch control writes it, a die
-    // coming to rest clears it.
+    // Where the player drags the player's die to, taken each step from the player's side
+    // record (the touch control writes it there, a die coming to rest clears it).
     Vector3 mDiceVector{0, 0, 0};
     float AimTime = 0.05f;  // timing base, seconds
     float AimSpeed = 14;    // speed of the touch point, field units per second

@@ -4,11 +4,12 @@
 
 #include "game/core/GameManager.h"
 #include "game/platform/AudioManager.h"
-#include "game/ui/UIManager.h"
 #include "game/units/Enemy.h"
 #include "game/units/EnemyManager.h"
 
 namespace game {
+
+std::function<void(bool)> CenterWall::OnResult;
 
 void CenterWall::Awake() {
     ClaimInstance();
@@ -76,13 +77,13 @@ void CenterWall::FixedUpdate() {
 void CenterWall::OnSuccess() {
     resultShown_ = true;
     LogInfo("match won");
-    if (UIManager::Instance) UIManager::Instance->SetMenuIndex(UIManager::EnumMenu::Win);
+    if (OnResult) OnResult(true);
 }
 
 void CenterWall::OnFailed() {
     resultShown_ = true;
     LogInfo("match lost");
-    if (UIManager::Instance) UIManager::Instance->SetMenuIndex(UIManager::EnumMenu::Failed);
+    if (OnResult) OnResult(false);
 }
 
 }  // namespace game

@@ -1,6 +1,8 @@
 #pragma once
 // The wall in the middle of the field that both armies push. Its speed is the balance
 // of the powers of the pushing units; the match ends when it reaches an end line.
+#include <functional>
+
 #include "game/Engine.h"
 
 namespace game {
@@ -10,6 +12,10 @@ public:
     float moveSpeed = 0;
     GameObject* _effectMove = nullptr;
     GameObject* _effectSuccess = nullptr;
+
+    // Who shows the result, told at its moment (true: won). The screen switcher, a room
+    // above the field, sets it as it wakes; with none set the result shows nowhere.
+    static std::function<void(bool won)> OnResult;
 
     void Awake() override;
     void OnDestroy() override;

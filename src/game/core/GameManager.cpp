@@ -10,15 +10,21 @@
 #include "game/field/DJManager.h"
 #include "game/field/EffectScore.h"
 #include "game/platform/AdManager.h"
-#include "game/ui/UIGameStart.h"
+#include "game/platform/ByteManager.h"
 #include "game/units/Enemy.h"
 #include "game/units/EnemyManager.h"
 
 namespace game {
 
+std::function<void()> GameManager::OnPreviewDressed;
+
 void GameManager::Awake() {
     ClaimInstance();
-    OnceData::Instance()->Init();
+    OnceData* data = OnceData::Instance();
+    const bool first = !data->isInit;
+    data->Init(isChinese);
+    // The short-video wrapper starts with the data: the toast starts closed.
+    if (first) ByteManager::Instance()->Init();
     if (cameraUI) cameraUI->gameObject()->SetActive(false);
     if (cameraGame) cameraGame->gameObject()->SetActive(false);
     if (ObstacObj) ObstacObj->SetActive(false);
@@ -153,7 +159,7 @@ void GameManager::StartEnemy(bool _isInit) {
             if (auto* r = _MenuDiceObj->GetComponentInChildren<MeshRenderer>()) r->SetMaterial(GetPlayerMaterial(true));
             if (P_My.mNumber > 4 * MAP_EnemyMax) _MenuDiceObj->SetActive(false);
         }
-        if (UIGameStart::Instance) UIGameStart::Instance->SetColor();
+        if (OnPreviewDressed) OnPreviewDressed();
         if (!roster) return;
         // Removal shortens the list during a pass: walk it again until it is empty.
         while (!roster->MyEnemyList.empty()) {

@@ -1,6 +1,7 @@
 #pragma once
 // The match manager of the game scene: field constants, cameras, templates, the two
 // sides, the pause flag and the tutorial code. One per loaded game scene.
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -36,6 +37,12 @@ public:
     std::vector<ObstacSprit>* _ObstacSprits = nullptr;  // the scene's obstacle layouts
     bool isPause = true;
     bool Ad_BigEnemy = false;
+    // A unit touched the wall in a tutorial match; the assist player wakes on it and
+    // clears it.
+    bool wallTouchedInLesson = false;
+    // Told when the preview army has been dressed in the player's skin: the main menu,
+    // a room above, sets it to tint its badge to match.
+    static std::function<void()> OnPreviewDressed;
     PlayerManager P_My;
     PlayerManager P_Then;
 

@@ -20,6 +20,9 @@ public:
     float mPower = 1.0f;
     int mNumber = 0;
     float mTrophy = 0;
+    // Where the side's finger drags its die to; cleared when any die comes to rest. The
+    // opponent AI takes the player's into its memory (RobotPlayer::mDiceVector).
+    Vector3 mAimVector{0, 0, 0};
 
     // Hands the side its next queued die when it has no active one.
     void OnUpDate();

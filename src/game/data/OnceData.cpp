@@ -8,10 +8,8 @@
 
 #include "engine/io/KeyValueStore.h"
 #include "engine/io/Resources.h"
-#include "game/core/GameManager.h"
 #include "game/data/RankRule.h"
 #include "game/data/TableReader.h"
-#include "game/platform/ByteManager.h"
 
 namespace game {
 
@@ -102,9 +100,8 @@ std::vector<T> OnceData::LoadTable(const std::string& name) {
     return TableReader::Read<T>(kConfigFolder + name, GetJson(name));
 }
 
-void OnceData::Init() {
+void OnceData::Init(bool chinese) {
     if (isInit) return;
-    const bool chinese = GameManager::Instance ? GameManager::Instance->isChinese : true;
 
     // Everything is read before anything is kept, so a broken table leaves no half state.
     auto updates = LoadTable<EnemyUpdate>("EnemyUpdate");
@@ -152,8 +149,6 @@ void OnceData::Init() {
     _SaveData = ReqData();
     Read();
     isInit = true;
-    // The short-video wrapper starts with the data: the toast starts closed.
-    ByteManager::Instance()->Init();
 }
 
 void OnceData::Read() {

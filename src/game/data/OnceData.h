@@ -51,16 +51,14 @@ public:
     bool bIsVibrator = true;  // vibration requests; never saved
 
     // Reads the tables and then the save record. Both stage tables are read and checked;
-    // the one kept is in the match manager's language: "StageDate_zh" when
-    // GameManager::Instance->isChinese, or when there is no match manager yet, else
-    // "StageDate". Runs once per process: a second call does
+    // the one kept is in the language given (the match manager passes its own):
+    // "StageDate_zh" when `chinese`, else "StageDate". Runs once per process: a second
+    // call does
     // nothing, so the in-memory record, unsaved changes included, stays as it is.
     // Throws ConfigError, with nothing changed, when a table is missing or broken or a
     // value lies outside its range (the row types list the ranges); the program prints it
-    // and exits. After the first successful read it starts the short-video wrapper
-    // (ByteManager::Init). Throws engine::StoreError when the store cannot be read or
-    // written.
-    void Init();
+    // and exits. Throws engine::StoreError when the store cannot be read or written.
+    void Init(bool chinese = true);
 
     // Snaps mTrophy to a whole number (halves to even: 2.5 -> 2, 3.5 -> 4), clamps
     // trophies and gold at 0, both in the live record, then stores the record under

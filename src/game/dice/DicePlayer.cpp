@@ -6,7 +6,6 @@
 #include <string>
 
 #include "engine/ui/Image.h"
-#include "game/ai/RobotPlayer.h"
 #include "game/core/CenterWall.h"
 #include "game/core/GameManager.h"
 #include "game/core/Tower.h"
@@ -344,7 +343,7 @@ void DicePlayer::MoveStep() {
         _lastRotation = IdentityRotation();
         _lastTime = now;
         mState = EnumDiceState::Stop;
-        if (RobotPlayer::Instance) RobotPlayer::Instance->mDiceVector = Vector3(0);
+        if (GameManager* gm = GameManager::Instance) gm->P_My.mAimVector = Vector3(0);
     }
 }
 

@@ -1,6 +1,5 @@
 #include "game/dice/onTouch.h"
 
-#include "game/ai/RobotPlayer.h"
 #include "game/core/GameManager.h"
 #include "game/dice/DicePlayer.h"
 
@@ -28,7 +27,7 @@ void onTouch::OnDrag(const engine::PointerEventData& eventData) {
     if (!isKeyDown) return;
     _secondTouch = eventData.position;
     const Vector3 aim = AimPoint(_secondTouch);
-    if (RobotPlayer::Instance) RobotPlayer::Instance->mDiceVector = aim;
+    if (GameManager* gm = GameManager::Instance) gm->P_My.mAimVector = aim;
     if (myPlayer) myPlayer->SetKeyDown(aim);
 }
 

@@ -31,6 +31,9 @@ UIGameStart* UIGameStart::Instance = nullptr;
 
 void UIGameStart::Awake() {
     Instance = this;
+    GameManager::OnPreviewDressed = [] {
+        if (Instance) Instance->SetColor();
+    };
     if (_ButtonEnemyNum) _ButtonEnemyNum->onClick.AddListener([this] { SetAddPlayerNum(); });
     if (_ButtonEnemyPower) _ButtonEnemyPower->onClick.AddListener([this] { SetAddLiLiang(); });
     if (_ButtonShop) _ButtonShop->onClick.AddListener([this] { ShopClick(); });

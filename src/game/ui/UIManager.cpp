@@ -1,13 +1,20 @@
 #include "game/ui/UIManager.h"
 
 #include "engine/platform/Input.h"
+#include "game/core/CenterWall.h"
 #include "game/core/GameManager.h"
 #include "game/platform/TorvelAdsManager.h"
 #include "game/ui/UIGameOver.h"
 
 namespace game {
 
-void UIManager::Awake() { ClaimInstance(); }
+void UIManager::Awake() {
+    ClaimInstance();
+    // The wall tells the end of the match; the switcher opens its screen.
+    CenterWall::OnResult = [](bool won) {
+        if (Instance) Instance->SetMenuIndex(won ? EnumMenu::Win : EnumMenu::Failed);
+    };
+}
 
 void UIManager::OnEnable() {
     if (firstEnabled_) return;

@@ -6,7 +6,6 @@
 #include <string>
 
 #include "engine/render/ParticleBurst.h"
-#include "game/ai/HelpPlayer.h"
 #include "game/core/CenterWall.h"
 #include "game/core/GameManager.h"
 #include "game/platform/AudioManager.h"
@@ -400,8 +399,7 @@ void Enemy::OnCollisionStay(const Collision& collision) {
     }
     if (!other->CompareTag(scene::kTagWall)) return;
     // In the tutorial the first unit at the wall wakes the assist player.
-    if (GameManager* gm = GameManager::Instance; gm && gm->mHelp > 0 && HelpPlayer::Instance)
-        HelpPlayer::Instance->WakeUp();
+    if (GameManager* gm = GameManager::Instance; gm && gm->mHelp > 0) gm->wallTouchedInLesson = true;
     if (isMyCamp) {
         if (IsZero(_targetPosition)) SetActionState(EnumAction::Push);
         return;

@@ -271,18 +271,15 @@ TEST_F(OnceDataTest, TheStageTableFollowsTheLanguage) {
     Write(config / "StageDate_zh.json", R"([{"name":"中文")" + rows + R"(,{"name":"中文")" + rows + "]");
 
     struct Case {
-        std::optional<bool> isChinese;  // nullopt: no match manager yet
+        std::optional<bool> chinese;  // nullopt: no language given
         const char* name;
     };
     const Case cases[] = {{std::nullopt, "中文"}, {true, "中文"}, {false, "english"}};
     for (const Case& c : cases) {
         engine::FrameLoop::Reset();
-        GameManager manager;  // only its language is read
-        manager.isChinese = c.isChinese.value_or(true);
-        GameManager::Instance = c.isChinese ? &manager : nullptr;
         OnceData* data = OnceData::Instance();
-        data->Init();
-        GameManager::Instance = nullptr;
+        if (c.chinese) data->Init(*c.chinese);
+        else data->Init();
         EXPECT_EQ(data->_StageDates.at(0).name, c.name);
     }
 }
