@@ -2,8 +2,6 @@
 
 #include "game/platform/FindOrCreate.h"
 #include "game/platform/TorvelAdsManager.h"
-#include "game/ui/TooltipUI.h"
-#include "game/ui/VideoRecordBtn.h"
 
 namespace game {
 
@@ -11,23 +9,28 @@ Ref<ByteManager> ByteManager::instance;
 
 ByteManager* ByteManager::Instance() { return FindOrCreate(instance, "ByteManager"); }
 
-TooltipUI* ByteManager::FindTip() { return Engine::Get().FindObjectOfType<TooltipUI>(); }
+ByteManager::Screens& ByteManager::screens() {
+    static Screens s;
+    return s;
+}
+
+void ByteManager::FindTip() {
+    if (screens().lookUpTip) screens().lookUpTip(TipUI);
+    else TipUI = nullptr;
+}
 
 void ByteManager::Init() {
-    TipUI = FindTip();
-    if (TooltipUI* tip = TipUI.get()) tip->Close();
+    FindTip();
+    if (TooltipUI* tip = TipUI.get(); tip && screens().closeTip) screens().closeTip(*tip);
 }
 
 void ByteManager::ShowTip(const std::string& text) {
-    TipUI = FindTip();
-    if (TooltipUI* tip = TipUI.get()) tip->Show(text);
+    FindTip();
+    if (TooltipUI* tip = TipUI.get(); tip && screens().showTip) screens().showTip(*tip, text);
 }
 
 void ByteManager::ShowRecord(SCLCategory category) {
-    VideoRecordBtn* button = VideoRecordBtn::Instance;
-    if (!button) return;
-    if (category == SCLCategory::开始) button->StarRecord();
-    if (category == SCLCategory::结束) button->StopRecord();
+    if (screens().record) screens().record(category);
 }
 
 void ByteManager::Vibrate(int times) {

@@ -25,6 +25,17 @@ public:
     // The toast panel last looked up.
     Ref<TooltipUI> TipUI;
 
+    // What the wrapper drives in the screens above it. The screens hand these over
+    // (the scene builders connect them before a scene's objects wake); until then there
+    // is no toast to show and no record button to drive.
+    struct Screens {
+        std::function<void(Ref<TooltipUI>&)> lookUpTip;            // points it at the loaded scene's toast
+        std::function<void(TooltipUI&, const std::string&)> showTip;
+        std::function<void(TooltipUI&)> closeTip;
+        std::function<void(SCLCategory)> record;                   // start or stop the record button
+    };
+    static Screens& screens();
+
     // Looks the scene's toast up and closes it; does nothing when there is none yet.
     void Init();
     // Shows `text` on the toast for 2 s. The toast is looked up anew on every call (a
@@ -50,8 +61,8 @@ public:
 
 private:
     static Ref<ByteManager> instance;
-    // The toast of the loaded scene, or nullptr.
-    static TooltipUI* FindTip();
+    // Points TipUI at the toast of the loaded scene; null when there is none.
+    void FindTip();
     int vibrations_ = 0;
     std::array<int, 4> lastPattern_{0, 0, 0, 0};
 };

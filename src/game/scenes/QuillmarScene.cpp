@@ -35,7 +35,9 @@
 #include "game/scenes/SkinTable.h"
 #include "game/scenes/UiKit.h"
 #include "game/ui/Loading.h"
+#include "game/ui/TooltipUI.h"
 #include "game/ui/UIManager.h"
+#include "game/ui/VideoRecordBtn.h"
 #include "game/units/EnemyManager.h"
 
 namespace game {
@@ -232,9 +234,17 @@ CenterWall* BuildWall() {
     return cw;
 }
 
+// The short-video wrapper reaches the toast and the record button through these, from
+// before any object of a scene wakes.
+void ConnectWrapperScreens() {
+    TooltipUI::ConnectToWrapper();
+    VideoRecordBtn::ConnectToWrapper();
+}
+
 }  // namespace
 
 void BuildQuillmarScene() {
+    ConnectWrapperScreens();
     // The match manager comes first: its Awake loads the data every other object reads.
     auto* gmObj = GameObject::Create("GameManager");
     auto* gm = gmObj->AddComponent<GameManager>();
@@ -347,6 +357,7 @@ void BuildQuillmarScene() {
 }
 
 void BuildStartupScene() {
+    ConnectWrapperScreens();
     auto* cam = GameObject::Create("Camera");
     cam->AddComponent<Camera>()->background = kSky;
     auto* ui = GameObject::Create("Canvas");

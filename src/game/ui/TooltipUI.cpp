@@ -5,10 +5,19 @@
 #include "engine/ui/ContentSizeFitter.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "game/platform/ByteManager.h"
 
 namespace game {
 
+void TooltipUI::ConnectToWrapper() {
+    ByteManager::Screens& s = ByteManager::screens();
+    s.lookUpTip = [](Ref<TooltipUI>& tip) { tip = Engine::Get().FindObjectOfType<TooltipUI>(); };
+    s.showTip = [](TooltipUI& tip, const std::string& text) { tip.Show(text); };
+    s.closeTip = [](TooltipUI& tip) { tip.Close(); };
+}
+
 void TooltipUI::Awake() {
+    ConnectToWrapper();
     Expose("Close", [this] { Close(); });
     textUI = gameObject()->GetComponent<Text>();
     csFitter = gameObject()->GetComponent<ContentSizeFitter>();

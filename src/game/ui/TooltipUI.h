@@ -37,6 +37,10 @@ public:
 
     bool shown() const;
 
+    // Hands the short-video wrapper (ByteManager) its way to the toast: found by type
+    // among the loaded scene's active objects.
+    static void ConnectToWrapper();
+
 private:
     CanvasGroup* Group() const;
 };

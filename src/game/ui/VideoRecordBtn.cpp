@@ -8,7 +8,17 @@
 
 namespace game {
 
+void VideoRecordBtn::ConnectToWrapper() {
+    ByteManager::screens().record = [](ByteManager::SCLCategory category) {
+        VideoRecordBtn* button = Instance;
+        if (!button) return;
+        if (category == ByteManager::SCLCategory::开始) button->StarRecord();
+        if (category == ByteManager::SCLCategory::结束) button->StopRecord();
+    };
+}
+
 void VideoRecordBtn::Awake() {
+    ConnectToWrapper();
     ClaimInstance();
     _button = gameObject()->GetComponent<Button>();
     ShowPicture(StarImage);

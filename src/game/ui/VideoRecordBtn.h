@@ -15,6 +15,10 @@ namespace game {
 
 class VideoRecordBtn : public Behaviour, public SceneInstance<VideoRecordBtn> {
 public:
+    // Hands the short-video wrapper (ByteManager) its screen-record steps: start and end
+    // drive the button of the loaded scene, share does nothing.
+    static void ConnectToWrapper();
+
     std::string StarImage;  // picture shown while not recording
     std::string StopImage;  // picture shown while recording
     bool IsStarRecord = false;
