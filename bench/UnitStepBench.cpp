@@ -52,7 +52,7 @@
 #include "game/core/CenterWall.h"
 #include "game/core/GameManager.h"
 #include "game/scenes/EnemyPrefab.h"
-#include "game/scenes/SceneValues.h"
+#include "game/core/SceneValues.h"
 #include "game/scenes/SkinTable.h"
 #include "game/units/Enemy.h"
 #include "game/units/EnemyManager.h"

@@ -45,7 +45,12 @@ void BubbleSort(std::vector<T>& v, Greater leftGoesRight) {
 
 }  // namespace
 
-void RobotPlayer::Awake() { ClaimInstance(); }
+void RobotPlayer::Awake() {
+    ClaimInstance();
+    GameManager::OnMatchSetUp = [] {
+        if (Instance) Instance->OnInit();
+    };
+}
 
 void RobotPlayer::OnDestroy() {
     ReleaseInstance();

@@ -4,7 +4,6 @@
 #include <cmath>
 #include <string>
 
-#include "game/ai/RobotPlayer.h"
 #include "game/core/Tower.h"
 #include "game/data/OnceData.h"
 #include "game/field/DJManager.h"
@@ -17,6 +16,7 @@
 namespace game {
 
 std::function<void()> GameManager::OnPreviewDressed;
+std::function<void()> GameManager::OnMatchSetUp;
 
 void GameManager::Awake() {
     ClaimInstance();
@@ -104,7 +104,7 @@ void GameManager::OnGameCamera(bool _isGameCamera) {
     } else if (level == 0) {
         mHelp = 1;
     }
-    if (RobotPlayer::Instance) RobotPlayer::Instance->OnInit();
+    if (OnMatchSetUp) OnMatchSetUp();
 }
 
 MaterialPtr GameManager::GetPlayerMaterial(bool _isMy) const {

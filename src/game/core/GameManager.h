@@ -8,7 +8,7 @@
 
 #include "game/Engine.h"
 #include "game/core/PlayerManager.h"
-#include "game/scenes/SceneValues.h"
+#include "game/core/SceneValues.h"
 
 namespace game {
 
@@ -43,6 +43,9 @@ public:
     // Told when the preview army has been dressed in the player's skin: the main menu,
     // a room above, sets it to tint its badge to match.
     static std::function<void()> OnPreviewDressed;
+    // Told last as the match is set up (field, pads, tutorial code): the opponent AI, a
+    // room above, takes its difficulty then.
+    static std::function<void()> OnMatchSetUp;
     PlayerManager P_My;
     PlayerManager P_Then;
 

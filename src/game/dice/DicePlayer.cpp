@@ -14,10 +14,11 @@
 #include "game/field/DJManager.h"
 #include "game/platform/AudioManager.h"
 #include "game/platform/JniAndroid.h"
-#include "game/ui/UIReady.h"
 #include "game/units/Enemy.h"
 
 namespace game {
+
+std::function<void(DicePlayer::LessonMoment)> DicePlayer::OnLessonMoment;
 
 namespace {
 
@@ -390,7 +391,7 @@ void DicePlayer::StopStep() {
             unit->_HelpID = gm->GetHelpID();
             if (unit->_renderer) unit->_renderer->SetMaterial(gm->_HelpMaterial);
             // Every unit of a lesson's die marks the throw done (the screen acts on the first).
-            if (UIReady::Instance) UIReady::Instance->SetHelpState(UIReady::EnumHelpState::OverOnce, 0);
+            if (OnLessonMoment) OnLessonMoment(LessonMoment::UnitsReleased);
         }
     }
 
@@ -403,7 +404,7 @@ void DicePlayer::OnCollisionEnter(const Collision& collision) {
 
     if (other->CompareTag(scene::kTagGround) || other->CompareTag(scene::kTagWall)) {
         Play("DiceMove");
-        if (UIReady::Instance) UIReady::Instance->SetHelpState(UIReady::EnumHelpState::HideHead, 0);
+        if (OnLessonMoment) OnLessonMoment(LessonMoment::Landed);
         // Hiding the marker starts the settling.
         SetVisibleLine(false);
     }

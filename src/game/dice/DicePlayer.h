@@ -10,12 +10,20 @@
 // (Aim: turn tower and die, rebuild the line; Fire: launch; Move: settling; Stop: release).
 #include <vector>
 
+#include <functional>
+
 #include "game/Engine.h"
 
 namespace game {
 
 class DicePlayer : public Behaviour {
 public:
+    // The die's moments the tutorial's hand follows: it landed (the hand hides), a
+    // lesson's die released a unit (the throw is done). The matching screen, a room
+    // above, listens; told at once, in the step they happen.
+    enum class LessonMoment { Landed, UnitsReleased };
+    static std::function<void(LessonMoment)> OnLessonMoment;
+
     enum class EnumDiceState { Wait = 0, Aim = 1, Fire = 2, Move = 3, Stop = 4 };
 
     EnumDiceState mState = EnumDiceState::Wait;

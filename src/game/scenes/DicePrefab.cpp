@@ -9,7 +9,7 @@
 
 #include "engine/render/ParticleBurst.h"
 #include "game/dice/DicePlayer.h"
-#include "game/scenes/SceneValues.h"
+#include "game/core/SceneValues.h"
 
 namespace game {
 

@@ -6,7 +6,7 @@
 
 #include "engine/render/BlobShadow.h"
 #include "engine/render/ParticleBurst.h"
-#include "game/scenes/SceneValues.h"
+#include "game/core/SceneValues.h"
 #include "game/units/Enemy.h"
 
 namespace game {

@@ -29,7 +29,7 @@
 #include "game/scenes/Language.h"
 #include "game/scenes/ObstacPrefab.h"
 #include "game/scenes/ScreenLayout.h"
-#include "game/scenes/SceneValues.h"
+#include "game/core/SceneValues.h"
 #include "game/scenes/ShopPanel.h"
 #include "game/scenes/Scenes.h"
 #include "game/scenes/SkinTable.h"

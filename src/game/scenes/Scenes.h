@@ -1,9 +1,8 @@
 #pragma once
 // The game's two scenes: the start-up scene and the game scene "QuillmarScene".
-namespace game {
+#include "game/core/SceneNames.h"
 
-inline constexpr const char* kStartupScene = "Loading";
-inline constexpr const char* kGameScene = "QuillmarScene";
+namespace game {
 
 // Registers both scene builders with the scene manager (idempotent).
 void RegisterScenes();

@@ -4,6 +4,7 @@
 
 #include "engine/core/SceneManager.h"
 #include "engine/platform/Input.h"
+#include "game/core/SceneNames.h"
 #include "game/platform/TorvelAdsManager.h"
 
 namespace game {
@@ -20,7 +21,7 @@ void Loading::Update() {
         std::ostringstream line;
         line << "loading \"QuillmarScene\" after " << countTime << " s";
         LogInfo(line.str());
-        SceneManager::LoadScene("QuillmarScene");
+        SceneManager::LoadScene(kGameScene);
     }
 }
 

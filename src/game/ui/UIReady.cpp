@@ -35,6 +35,11 @@ UIReady::UIReady() { Expose("Pairing", [this] { Pairing(); }); }
 
 void UIReady::Awake() {
     Instance = this;
+    // The hand follows the lesson's die.
+    DicePlayer::OnLessonMoment = [](DicePlayer::LessonMoment moment) {
+        if (!Instance) return;
+        Instance->SetHelpState(moment == DicePlayer::LessonMoment::Landed ? EnumHelpState::HideHead : EnumHelpState::OverOnce, 0);
+    };
     if (_HelpLayer) {
         _HelpHand = ChildComponent<Image>(_HelpLayer, {0});
         _HelpWaiting = ChildObject(_HelpLayer, 1);

@@ -36,7 +36,7 @@
 #include "game/platform/JniAndroid.h"
 #include "game/scenes/DicePrefab.h"
 #include "game/scenes/EnemyPrefab.h"
-#include "game/scenes/SceneValues.h"
+#include "game/core/SceneValues.h"
 #include "game/units/Enemy.h"
 #include "TestFolders.h"
 #include "game/units/EnemyManager.h"
