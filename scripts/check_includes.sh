@@ -19,6 +19,12 @@
 #                           renderer, sound device and advertisement stand-ins
 #     Rooms of one layer include none of each other. A room missing from the table is
 #     reported, so a new folder gets its place.
+#   - the game's rooms include downwards only, .cpp files too. From the bottom:
+#     data (save record, tables, rules); platform (sound, host bridge); the match
+#     (core, units, field, dice: the match manager and the parts it drives, which still
+#     read each other); ai (opponent, assist player); ui (screens); scenes (builders)
+#     and driver (autoplay). A room below learns of what happened above it through what
+#     it records or announces (a flag, an event hook), never by including it.
 # The app, the tests and the benchmarks pick backends and may include them.
 # Usage: scripts/check_includes.sh [source root]   (default: the repository's src/)
 # Prints each bad include as file:line: reason and exits 1 if there is any.
@@ -109,6 +115,28 @@ if [ "${#engine_files[@]}" -gt 0 ]; then
       report "$file" "$line" "$text" "$from (layer ${layer[$from]}) includes $to (layer ${layer[$to]}), which is not below it"
     fi
   done < <(includes "${engine_files[@]}")
+fi
+
+# The game's rooms and their layers; a room missing here is an error, so a new one gets
+# its place.
+declare -A game_layer=([data]=0 [platform]=1 [core]=2 [units]=2 [field]=2 [dice]=2 [ai]=3 [ui]=4 [scenes]=5 [driver]=5)
+if [ "${#game_files[@]}" -gt 0 ]; then
+  while IFS=: read -r file line text; do
+    rel=${file#"$root/game/"}
+    [[ $rel == */* ]] || continue  # game/Engine.h, the engine vocabulary, sits below all
+    from=${rel%%/*}
+    if [ -z "${game_layer[$from]+x}" ]; then
+      report "$file" "$line" "$text" "game room \"$from\" has no layer in check_includes.sh"
+      continue
+    fi
+    [[ $text =~ \"game/([a-z]+)/ ]] || continue
+    to=${BASH_REMATCH[1]}
+    if [ -z "${game_layer[$to]+x}" ]; then
+      report "$file" "$line" "$text" "game room \"$to\" has no layer in check_includes.sh"
+    elif [ "${game_layer[$to]}" -gt "${game_layer[$from]}" ]; then
+      report "$file" "$line" "$text" "game room $from includes $to, a room above it"
+    fi
+  done < <(includes "${game_files[@]}")
 fi
 
 if [ "$bad" = 1 ]; then

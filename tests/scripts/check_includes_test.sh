@@ -5,11 +5,12 @@ set -uo pipefail
 check="$(cd "$(dirname "$0")/../.." && pwd)/scripts/check_includes.sh"
 tree=$(mktemp -d)
 trap 'rm -rf "$tree"' EXIT
-mkdir -p "$tree/engine/core" "$tree/engine/physics/detail" "$tree/engine/desktop/gl" "$tree/game/core"
+mkdir -p "$tree/engine/core" "$tree/engine/physics/detail" "$tree/engine/desktop/gl" "$tree/game/core" "$tree/game/ui"
 echo '#pragma once' >"$tree/engine/core/Math.h"
 echo '#include <btBulletDynamicsCommon.h>' >"$tree/engine/physics/detail/World.h"
 printf '#include <epoxy/gl.h>\n#include "engine/physics/detail/World.h"\n' >"$tree/engine/desktop/gl/Gl.cpp"
 printf '#include <vector>\n#include "engine/core/Math.h"\n' >"$tree/game/core/Tower.cpp"
+printf '#include "game/core/Tower.h"\n' >"$tree/game/ui/UIManager.cpp"
 
 fail=0
 expect() {  # expect RC PATTERN: the check exits with RC and prints PATTERN
@@ -37,6 +38,8 @@ cases=(
   'engine/core/Math.h|#include "engine/ui/Canvas.h"|Math.h:2: core \(layer 0\) includes ui \(layer 4\), which is not below it'
   'engine/physics/detail/World.h|#include "engine/render/Mesh.h"|World.h:2: physics \(layer 2\) includes render \(layer 2\), which is not below it'
   'engine/physics/detail/World.h|#include "engine/loop/FrameLoop.h"|World.h:2: physics \(layer 2\) includes loop \(layer 5\)'
+  'game/core/Tower.cpp|#include "game/ui/UIManager.h"|Tower.cpp:3: game room core includes ui, a room above it'
+  'game/core/Tower.cpp|#include "game/cheats/God.h"|Tower.cpp:3: game room "cheats" has no layer'
 )
 for c in "${cases[@]}"; do
   IFS='|' read -r file line want <<<"$c"

@@ -5,7 +5,6 @@
 #include "game/ai/DragThrow.h"
 #include "game/core/GameManager.h"
 #include "game/dice/DicePlayer.h"
-#include "game/ui/UIReady.h"
 #include "game/units/Enemy.h"
 #include "game/units/EnemyManager.h"
 
@@ -13,11 +12,13 @@ namespace game {
 
 namespace {
 
-void Hand(UIReady::EnumHelpState state, float moveLong = 0) {
-    if (UIReady::Instance) UIReady::Instance->SetHelpState(state, moveLong);
+void Hand(HelpPlayer::HandMove move, float moveLong = 0) {
+    if (HelpPlayer::OnHand) HelpPlayer::OnHand(move, moveLong);
 }
 
 }  // namespace
+
+std::function<void(HelpPlayer::HandMove, float)> HelpPlayer::OnHand;
 
 HelpPlayer* HelpPlayer::Instance = nullptr;
 
@@ -77,15 +78,15 @@ void HelpPlayer::Took(GameManager& gm) {
     if (step == 1) endPosition = Vector3(0, 0, -0.6f * gm.MAP_HIGHT);
     else if (step == 3) endPosition = Vector3(0, 0, -0.35f * gm.MAP_HIGHT);
     _touchLong = Distance(endPosition, movePosition);
-    Hand(UIReady::EnumHelpState::TochDown);
+    Hand(HandMove::Down);
 }
 
 // The hand starts 300 below its resting place and rises to it as the point arrives.
 void HelpPlayer::Dragging(float distance) {
-    Hand(UIReady::EnumHelpState::TouchMove, _touchLong > 0 ? distance / _touchLong * 300.0f : 0.0f);
+    Hand(HandMove::Move, _touchLong > 0 ? distance / _touchLong * 300.0f : 0.0f);
 }
 
-void HelpPlayer::Released() { Hand(UIReady::EnumHelpState::TouchUp); }
+void HelpPlayer::Released() { Hand(HandMove::Up); }
 
 // The opponent's rules, aimed at the opponent's units.
 Vector3 HelpPlayer::SeekTagVector() {

@@ -2,13 +2,14 @@
 // The tutorial's assist player. In the first three matches of a save it throws the
 // player's own dice to show how it is done: it takes the die on the player's tower,
 // gives it the translucent tutorial look, drags a touch point to the lesson's target,
-// holds, lets go, and moves the tutorial hand on screen meanwhile (UIReady::SetHelpState).
-// It waits in Pause until a unit first touches the wall, and stops wherever it is once
-// the player closes the tutorial (GameManager::mHelp 0).
+// holds, lets go, and tells the tutorial hand on screen its moves meanwhile (OnHand).
+// It waits in Pause until a unit first touches the wall (GameManager::wallTouchedInLesson),
+// and stops wherever it is once the player closes the tutorial (GameManager::mHelp 0).
 //
 // Built like the opponent AI (RobotPlayer): the same fields, drag (DragThrow, with its own
 // timings) and target rules, with the opponent's units as targets instead of the
 // player's, and no difficulty.
+#include <functional>
 #include <vector>
 
 #include "game/Engine.h"
@@ -28,6 +29,12 @@ public:
     using EnumSeekTag = RobotPlayer::EnumSeekTag;
 
     static HelpPlayer* Instance;
+
+    // The finger's moves the tutorial hand shows on screen: down on the die, moving (with
+    // how far below its resting place the hand is, 300 at the start down to 0), up. The
+    // matching screen, a room above, listens; told at once.
+    enum class HandMove { Down, Move, Up };
+    static std::function<void(HandMove, float moveLong)> OnHand;
 
     Vector3 _randomSeekPoint{0, 0, 0};
     EnumSeekTag mSeekTag = EnumSeekTag::Zore;

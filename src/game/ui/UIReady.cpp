@@ -10,6 +10,7 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UITweens.h"
+#include "game/ai/HelpPlayer.h"
 #include "game/core/CenterWall.h"
 #include "game/core/GameManager.h"
 #include "game/data/OnceData.h"
@@ -35,7 +36,14 @@ UIReady::UIReady() { Expose("Pairing", [this] { Pairing(); }); }
 
 void UIReady::Awake() {
     Instance = this;
-    // The hand follows the lesson's die.
+    // The hand follows the assist player's finger and the lesson's die.
+    HelpPlayer::OnHand = [](HelpPlayer::HandMove move, float moveLong) {
+        if (!Instance) return;
+        const EnumHelpState state = move == HelpPlayer::HandMove::Down   ? EnumHelpState::TochDown
+                                    : move == HelpPlayer::HandMove::Move ? EnumHelpState::TouchMove
+                                                                         : EnumHelpState::TouchUp;
+        Instance->SetHelpState(state, moveLong);
+    };
     DicePlayer::OnLessonMoment = [](DicePlayer::LessonMoment moment) {
         if (!Instance) return;
         Instance->SetHelpState(moment == DicePlayer::LessonMoment::Landed ? EnumHelpState::HideHead : EnumHelpState::OverOnce, 0);
