@@ -372,7 +372,8 @@ TEST_F(MatchCycleTest, AResultScreenLeftBeforeTheCoinsLandHasPaidTheGold) {
     }
 }
 
-// A menu reward that arrives once the match has started leaves the field alone.
+// A menu reward that arrives once the match has started leaves the field alone; the
+// big-unit bonus it paid for goes to the next match.
 TEST_F(MatchCycleTest, AMenuRewardArrivingDuringTheMatchChangesNothing) {
     LoadScene(5, 0);
     UIGameStart::Instance->_ButtonBigEnemy->onClick.Invoke();  // the video is asked for
@@ -383,6 +384,14 @@ TEST_F(MatchCycleTest, AMenuRewardArrivingDuringTheMatchChangesNothing) {
     EXPECT_FALSE(gm->Ad_BigEnemy);
     EXPECT_EQ(EnemyManager::Instance->MyEnemyList.size(), units);
     for (Enemy* e : EnemyManager::Instance->MyEnemyList) EXPECT_LT(std::fabs(e->transform()->position().x), 6);
+    engine::SceneManager::LoadSceneNow(kGameScene);
+    Step(2);
+    ASSERT_NE(GameManager::Instance, nullptr);
+    EXPECT_TRUE(GameManager::Instance->Ad_BigEnemy);
+    EXPECT_FALSE(UIGameStart::Instance->_ButtonBigEnemy->interactable);
+    engine::SceneManager::LoadSceneNow(kGameScene);  // one match only
+    Step(2);
+    EXPECT_FALSE(GameManager::Instance->Ad_BigEnemy);
 }
 
 // The preview army stands on its stage while the menu shows and then takes the field.

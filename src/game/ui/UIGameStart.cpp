@@ -1,5 +1,6 @@
 #include "game/ui/UIGameStart.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "engine/ui/Button.h"
