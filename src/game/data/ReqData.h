@@ -38,10 +38,11 @@ struct ReqData {
     // One bad field does not cost the others: a known key whose value cannot be read (a
     // wrong type, a number outside the int range, a name that is not valid UTF-8) gets
     // its first-run value instead, and `replaced` gets one entry naming it and why
-    // ("mGold has the wrong type: expected a 32-bit integer, found string"). A bad skin slot reads
-    // as locked; when that leaves no skin in use, skin 0 is put in use.
+    // ("mGold has the wrong type: expected a 32-bit integer, found string"). A number no
+    // double holds (1e999) or a NaN or infinity costs only the field it stands in. A bad
+    // skin slot reads as locked; when that leaves no skin in use, skin 0 is put in use.
     // Throws std::runtime_error saying why when the text as a whole cannot be read: not
-    // JSON, not an object, or a number too large for a double.
+    // JSON or not an object.
     static ReqData Salvage(const std::string& text, std::vector<std::string>* replaced);
 
     // As Salvage, but any replaced field throws as well: for a text that must be whole.

@@ -131,6 +131,8 @@ TEST_F(OnceDataTest, BadSavesKeepWhatCanBeReadAndLoseNothing) {
     };
     const std::string good = Progress();
     const std::string older = Progress("5");  // a backup one save behind
+    std::string NaNTrophies = good;
+    NaNTrophies.replace(NaNTrophies.find("55.0"), 4, "NaN");
     auto none = [](ReqData&) {};
     const Case cases[] = {
         {"gold as a string", Progress("\"1234\""), older, Mended, "mGold", [](ReqData& r) { r.mGold = 0; }},
@@ -147,10 +149,19 @@ TEST_F(OnceDataTest, BadSavesKeepWhatCanBeReadAndLoseNothing) {
          "ArrShopEnemy item 2", [](ReqData& r) { r.ArrShopEnemy[0] = 3; r.ArrShopEnemy[2] = 0; }},
         {"cut off mid-write", good.substr(0, 40), older, Restored, "restored from its backup", none},
         {"missing", std::nullopt, older, Restored, "is missing; restored from its backup", none},
-        {"a number too large for a double", Progress("1e999"), older, Restored, "restored", none},
+        {"a number too large for a double", Progress("1e999"), older, Mended, "mGold holds 1e999",
+         [](ReqData& r) { r.mGold = 0; }},
+        {"1e999, no backup", Progress("1e999"), std::nullopt, Mended, "mGold holds 1e999",
+         [](ReqData& r) { r.mGold = 0; }},
+        {"NaN trophies, no backup", NaNTrophies, std::nullopt,
+         Mended, "mTrophy holds NaN", [](ReqData& r) { r.mTrophy = 0; }},
+        {"-Infinity in a skin slot, no backup", Progress("1234", "\"Ann\"", "[2,-Infinity,3]"), std::nullopt,
+         Mended, "ArrShopEnemy item 1 holds -Infinity", none},
+        {"a level of 1e400 and a 1e999 in the name's place", Progress("1234", "1e999", "[2,0,3]", "-1e400"),
+         std::nullopt, Mended, "Level holds -1e400", [](ReqData& r) { r.Level = 0; r.myPlayerName = "Player"; }},
         {"empty, no backup", "", std::nullopt, Fresh, "fresh", none},
         {"not an object, no backup", "[1,2,3]", std::nullopt, Fresh, "fresh", none},
-        {"1e999, no backup", Progress("1e999"), std::nullopt, Fresh, "fresh", none},
+        {"NaN in a text that is cut off", Progress("NaN").substr(0, 40), std::nullopt, Fresh, "fresh", none},
         {"save and backup both cut off", good.substr(0, 40), older.substr(0, 30), Fresh, "fresh", none},
     };
     int n = 0;
