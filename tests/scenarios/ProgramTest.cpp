@@ -4,11 +4,13 @@
 #include <stdlib.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdlib>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <regex>
 #include <sstream>
 #include <string>
@@ -277,16 +279,19 @@ TEST_F(ProgramTest, BrokenTablesStopStartUpWithCodeThreeNamingThePlaceAndKeepThe
         const char* table;
         const char* text;
         const char* says;
+        const char* lang = "";
     };
+    const std::string brokenStages =
+        R"([{"name":"a","picture":"p","number":0,"ainumber":"0-2147483647","difficulty":0,"obstacle":-1,"buff":5}])";
     const Case cases[] = {
         {"ShopDate", "[{\"ShopName\": ", "Quillmar/Config/ShopDate: not valid JSON"},
         {"EnemyUpdate", R"([{"Grade":1,"Number":3,"Nmoney":0,"Power":1e999,"Pmoney":0}])",
          "Quillmar/Config/EnemyUpdate: row 0 field \"Power\" holds 1e999"},
         {"EnemyUpdate", R"([{"Grade":1,"Number":100000,"Nmoney":0,"Power":1,"Pmoney":0}])",
          "Quillmar/Config/EnemyUpdate: row 0 field \"Number\" is 100000, outside the allowed range 0 to 500"},
-        // The table of the language not in use is checked as well.
-        {"StageDate", R"([{"name":"a","picture":"p","number":0,"ainumber":"0-2147483647","difficulty":0,"obstacle":-1,"buff":5}])",
-         "Quillmar/Config/StageDate: row 0 field \"ainumber\""},
+        // The stage table of the language in use.
+        {"StageDate", brokenStages.c_str(), "Quillmar/Config/StageDate: row 0 field \"ainumber\"", "--lang en"},
+        {"StageDate_zh", "[", "Quillmar/Config/StageDate_zh: not valid JSON", "--lang zh"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.table);
@@ -296,13 +301,47 @@ TEST_F(ProgramTest, BrokenTablesStopStartUpWithCodeThreeNamingThePlaceAndKeepThe
         std::filesystem::copy(QUILLMAR_SOURCE_ASSETS, assets, std::filesystem::copy_options::recursive);
         std::ofstream(assets / "Quillmar/Config" / (std::string(c.table) + ".json")) << c.text;
         WriteRecord(dir / "save", 4);
-        const Outcome o = RunProgram("--headless --seconds 3 --assets " + assets.string() + " --save-dir " +
-                                     (dir / "save").string());
+        const Outcome o = RunProgram(std::string(c.lang) + " --headless --seconds 3 --assets " + assets.string() +
+                                     " --save-dir " + (dir / "save").string());
         EXPECT_EQ(o.code, 3) << o.out;
         EXPECT_NE(o.out.find(c.says), std::string::npos) << o.out;
         std::ifstream rec(dir / "save/QuillmarSave");
         std::string text((std::istreambuf_iterator<char>(rec)), std::istreambuf_iterator<char>());
         EXPECT_NE(text.find("\"Level\":4"), std::string::npos);
+    }
+}
+
+TEST_F(ProgramTest, TheOtherLanguagesStageTableMissingOrBrokenIsOneWarningLine) {
+    struct Case {
+        const char* table;                // of the language not in use
+        std::optional<std::string> text;  // nullopt: the file is removed
+        const char* args;
+        const char* env;
+    };
+    const Case cases[] = {
+        {"StageDate", std::nullopt, "--lang zh", ""},
+        {"StageDate", std::string("[{\"name\":"), "--lang zh", ""},
+        // Chinese by default: no option and no locale.
+        {"StageDate", std::string("[]"), "", "env -u LC_ALL -u LC_MESSAGES -u LANG "},
+        {"StageDate_zh", std::nullopt, "--lang en", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.table) + " " + c.args);
+        const auto assets = dir / "assets";
+        std::filesystem::remove_all(assets);
+        std::filesystem::copy(QUILLMAR_SOURCE_ASSETS, assets, std::filesystem::copy_options::recursive);
+        const auto file = assets / "Quillmar/Config" / (std::string(c.table) + ".json");
+        if (c.text)
+            std::ofstream(file) << *c.text;
+        else
+            std::filesystem::remove(file);
+        const Outcome o = RunProgram(std::string(c.args) + " --headless --quiet --seconds 3 --assets " +
+                                         assets.string() + " --save-dir " + (dir / "save").string(),
+                                     c.env);
+        EXPECT_EQ(o.code, 0) << o.out;
+        // --quiet leaves warnings only: this one line.
+        EXPECT_EQ(std::count(o.out.begin(), o.out.end(), '\n'), 1) << o.out;
+        EXPECT_NE(o.out.find(std::string("Quillmar/Config/") + c.table + ": "), std::string::npos) << o.out;
     }
 }
 

@@ -113,13 +113,18 @@ void OnceData::Init(bool chinese) {
         throw ConfigError(kConfigFolder + std::string("EnemyUpdate"),
                           "has " + std::to_string(updates.size()) + " rows, more than " + std::to_string(kMaxRows));
 
-    // Both languages' stage tables are checked, so a fault in the one not in use turns
-    // up now and not on the first run in the other language.
-    std::vector<StageDate> stages;
-    for (const char* name : {"StageDate_zh", "StageDate"}) {
-        auto rows = LoadTable<StageDate>(name);
-        CheckStages(name, rows);
-        if ((std::string(name) == "StageDate_zh") == chinese) stages = std::move(rows);
+    // Only the stage table of the language in use is needed. The other one is checked
+    // too, so a fault in it shows before the first run in that language, but as a
+    // warning: it does not keep this language from starting.
+    const char* const stageTable = chinese ? "StageDate_zh" : "StageDate";
+    const char* const otherStageTable = chinese ? "StageDate" : "StageDate_zh";
+    auto stages = LoadTable<StageDate>(stageTable);
+    CheckStages(stageTable, stages);
+    try {
+        CheckStages(otherStageTable, LoadTable<StageDate>(otherStageTable));
+    } catch (const ConfigError& e) {
+        LogWarning(std::string("the stage table of the other language cannot be used (") + e.what() +
+                   "); it is needed only when the game runs in that language");
     }
 
     auto shop = LoadTable<ShopDate>("ShopDate");

@@ -50,10 +50,10 @@ public:
     bool bIsSound = true;     // sound effects; never saved
     bool bIsVibrator = true;  // vibration requests; never saved
 
-    // Reads the tables and then the save record. Both stage tables are read and checked;
-    // the one kept is in the language given (the match manager passes its own):
-    // "StageDate_zh" when `chinese`, else "StageDate". Runs once per process: a second
-    // call does
+    // Reads the tables and then the save record. The stage table is the one of the
+    // language given (the match manager passes its own): "StageDate_zh" when `chinese`,
+    // else "StageDate"; the other language's is checked as well, and a fault in it is one
+    // warning line. Runs once per process: a second call does
     // nothing, so the in-memory record, unsaved changes included, stays as it is.
     // Throws ConfigError, with nothing changed, when a table is missing or broken or a
     // value lies outside its range (the row types list the ranges); the program prints it

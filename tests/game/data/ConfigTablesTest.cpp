@@ -79,8 +79,7 @@ TEST_F(ConfigTablesTest, AMissingOrBrokenTableStopsStartUpNamingTheTableAndTheFa
          "row 1 field \"number\" is 10, below row 0's 50"},
         {"StageDate_zh", "[" + stage + "\"3-4\"}," + R"({"name":"b","picture":"p","number":5,"ainumber":"1-2","difficulty":7000,"obstacle":-1,"buff":5}])",
          "row 1 field \"difficulty\" is 7000, outside the allowed range 0 to 100"},
-        // The table of the other language is checked as well.
-        {"StageDate", "[" + stage + "\"3-4\"}," + R"({"name":"b","picture":"p","number":5,"ainumber":"1-2","difficulty":0,"obstacle":-1,"buff":99999}])",
+        {"StageDate_zh", "[" + stage + "\"3-4\"}," + R"({"name":"b","picture":"p","number":5,"ainumber":"1-2","difficulty":0,"obstacle":-1,"buff":99999}])",
          "row 1 field \"buff\" is 99999, outside the allowed range -3600 to 3600"},
         {"NameInfo", R"([{"id":0,"chinese":"","english":"x"}])",
          "row 0 field \"chinese\" has 0 characters; it needs 1 to 32"},
