@@ -17,8 +17,10 @@ struct EnemyUpdate {
     // match always ends (no power of 0 leaves the wall standing still) and the units of
     // a match stay few enough to fit in memory.
     static constexpr int kMaxNumber = 500;
-    static constexpr float kMinPower = 0.1f;
-    static constexpr float kMaxPower = 1000.0f;
+    // Doubles, as the table's numbers are read: the float nearest 0.1 lies above 0.1,
+    // and a bound as a float would refuse the very "0.1" its message names.
+    static constexpr double kMinPower = 0.1;
+    static constexpr double kMaxPower = 1000.0;
     static constexpr int kMaxPrice = 1000000000;  // prices from -kMaxPrice to kMaxPrice
 
     // Reads one table row; throws std::runtime_error naming a missing, wrong-typed or

@@ -1,10 +1,10 @@
 #include "game/data/JsonField.h"
 
+#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <limits>
 #include <nlohmann/json.hpp>
-#include <sstream>
 #include <stdexcept>
 
 #include "engine/io/Utf8.h"
@@ -31,11 +31,12 @@ double ToDouble(const nlohmann::json& value, const std::string& what) {
     return value.get<double>();
 }
 
+// The shortest text that reads back as `v`, so the bound a message names is the bound.
 template <class N>
 std::string Show(N v) {
-    std::ostringstream out;
-    out << v;
-    return out.str();
+    char buf[64];
+    const auto [end, ec] = std::to_chars(buf, buf + sizeof buf, v);
+    return ec == std::errc() ? std::string(buf, end) : std::to_string(v);
 }
 
 template <class N>
@@ -91,10 +92,12 @@ int JsonField::RequiredInt(const nlohmann::json& object, const char* key, int lo
     return v;
 }
 
-float JsonField::RequiredFloat(const nlohmann::json& object, const char* key, float lo, float hi) {
-    // Checked as a double, so 1e300 is refused rather than read as float infinity.
-    const double v = ToDouble(Need(object, key), Quoted(key));
-    if (!(v >= lo && v <= hi)) OutOfRange(key, Show(v), lo, hi);
+float JsonField::RequiredFloat(const nlohmann::json& object, const char* key, double lo, double hi) {
+    // Checked as a double, so 1e300 is refused rather than read as float infinity. The
+    // value is shown as the table writes it: 0.09999999 must not read as "0.1".
+    const nlohmann::json& value = Need(object, key);
+    const double v = ToDouble(value, Quoted(key));
+    if (!(v >= lo && v <= hi)) OutOfRange(key, value.dump(), lo, hi);
     return static_cast<float>(v);
 }
 

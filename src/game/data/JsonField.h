@@ -10,9 +10,10 @@
 // A 32-bit integer field takes any JSON number with a whole value inside the int range,
 // so 30 and 30.0 read alike; 2.5 or 3000000000 are refused.
 //
-// The ranged reads also refuse a value outside [lo, hi], naming the value and the range
-// ("field \"Number\" is 100000, outside the allowed range 0 to 500"); strings are
-// measured in characters (code points), not bytes.
+// The ranged reads also refuse a value outside [lo, hi], naming the value as written and
+// the range ("field \"Number\" is 100000, outside the allowed range 0 to 500"); a bound a
+// message names is itself allowed. Strings are measured in characters (code points), not
+// bytes.
 #include <nlohmann/json_fwd.hpp>
 #include <string>
 
@@ -24,7 +25,7 @@ public:
     static float RequiredFloat(const nlohmann::json& object, const char* key);
     static std::string RequiredString(const nlohmann::json& object, const char* key);
     static int RequiredInt(const nlohmann::json& object, const char* key, int lo, int hi);
-    static float RequiredFloat(const nlohmann::json& object, const char* key, float lo, float hi);
+    static float RequiredFloat(const nlohmann::json& object, const char* key, double lo, double hi);
     static std::string RequiredString(const nlohmann::json& object, const char* key, size_t minChars,
                                       size_t maxChars);
 

@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
+#include <map>
 #include <nlohmann/json.hpp>
 #include <optional>
+#include <regex>
 #include <set>
 #include <string>
 #include <tuple>
@@ -110,6 +113,81 @@ TEST_F(ConfigTablesTest, AMissingOrBrokenTableStopsStartUpNamingTheTableAndTheFa
         EXPECT_TRUE(data->_enemyUpdates.empty());
         EXPECT_FALSE(store->Has("QuillmarSave"));
     }
+}
+
+// For every ranged field of every table: one step past each end is refused, and both
+// ends that the refusal names are themselves accepted, read back as written.
+TEST(TableRangesTest, EveryBoundAMessageNamesIsAcceptedAndOneStepPastIsRefused) {
+    enum Kind { Int, Real, Chars, Army };
+    struct Field {
+        const char* table;
+        const char* field;
+        Kind kind;
+        std::vector<std::string> past;  // JSON values one step beyond an end
+    };
+    const std::map<std::string, std::pair<nlohmann::json, std::function<void(const nlohmann::json&)>>> tables = {
+        {"EnemyUpdate", {R"({"Grade":1,"Number":3,"Nmoney":0,"Power":1,"Pmoney":0})"_json,
+                         [](const nlohmann::json& r) { EnemyUpdate::FromJson(r); }}},
+        {"StageDate", {R"({"name":"a","picture":"p","number":0,"ainumber":"1-2","difficulty":0,"obstacle":-1,"buff":5})"_json,
+                       [](const nlohmann::json& r) { StageDate::FromJson(r); }}},
+        {"ShopDate", {R"({"ShopName":"s","Type":0,"Trophy":0,"StoreMoney":0})"_json,
+                      [](const nlohmann::json& r) { ShopDate::FromJson(r); }}},
+        {"NameInfo", {R"({"id":0,"chinese":"甲","english":"x"})"_json,
+                      [](const nlohmann::json& r) { NameInfo::FromJson(r); }}},
+    };
+    const auto chars = [](size_t n) { return nlohmann::json(std::string(n, 'p')).dump(); };
+    const Field fields[] = {
+        {"EnemyUpdate", "Number", Int, {"-1", "501"}},
+        {"EnemyUpdate", "Nmoney", Int, {"-1000000001", "1000000001"}},
+        {"EnemyUpdate", "Pmoney", Int, {"-1000000001", "1000000001"}},
+        {"EnemyUpdate", "Power", Real, {"0.09999999999999999", "1000.0000000000001"}},
+        {"StageDate", "name", Chars, {chars(0), chars(65)}},
+        {"StageDate", "picture", Chars, {chars(0), chars(65)}},
+        {"StageDate", "number", Int, {"-1", "10000001"}},
+        {"StageDate", "ainumber", Army, {"\"0-501\""}},
+        {"StageDate", "difficulty", Int, {"-1", "101"}},
+        {"StageDate", "obstacle", Int, {"-101", "101"}},
+        {"StageDate", "buff", Int, {"-3601", "3601"}},
+        {"ShopDate", "ShopName", Chars, {chars(65)}},
+        {"ShopDate", "Trophy", Int, {"-1", "10000001"}},
+        {"ShopDate", "StoreMoney", Int, {"-1000000001", "1000000001"}},
+        {"NameInfo", "chinese", Chars, {chars(0), chars(33)}},
+        {"NameInfo", "english", Chars, {chars(0), chars(33)}},
+    };
+    // "... range 0.1 to 1000" or "... it needs 1 to 32": the two ends as written.
+    const std::regex named(R"((?:range|needs) (-?[0-9.e+]+) to (-?[0-9.e+]+))");
+    for (const Field& f : fields) {
+        const auto& [row, read] = tables.at(f.table);
+        const auto with = [&, &row = row](const std::string& value) {
+            nlohmann::json r = row;
+            r[f.field] = nlohmann::json::parse(value);
+            return r;
+        };
+        for (const std::string& past : f.past) {
+            SCOPED_TRACE(std::string(f.table) + " " + f.field + " = " + past);
+            std::string message;
+            try {
+                read(with(past));
+                ADD_FAILURE() << "accepted";
+                continue;
+            } catch (const std::runtime_error& e) {
+                message = e.what();
+            }
+            std::smatch m;
+            ASSERT_TRUE(std::regex_search(message, m, named)) << message;
+            EXPECT_NE(message.find(f.kind == Chars ? " characters" : past), std::string::npos) << message;
+            for (const std::string& end : {m[1].str(), m[2].str()}) {
+                std::string value = end;
+                if (f.kind == Chars) value = chars(std::stoul(end));
+                if (f.kind == Army) value = "\"" + end + "-" + end + "\"";
+                SCOPED_TRACE(message + "; the end " + value);
+                EXPECT_NO_THROW(read(with(value)));
+            }
+        }
+    }
+    // The documented ends read as written.
+    EXPECT_EQ(EnemyUpdate::FromJson(R"({"Grade":1,"Number":500,"Nmoney":0,"Power":0.1,"Pmoney":0})"_json).Power, 0.1f);
+    EXPECT_EQ(EnemyUpdate::FromJson(R"({"Grade":1,"Number":0,"Nmoney":0,"Power":1000,"Pmoney":0})"_json).Power, 1000.0f);
 }
 
 TEST(StageDateTest, ArmyRangesAreTwoCountsJoinedByADash) {
