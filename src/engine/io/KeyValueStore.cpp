@@ -228,6 +228,30 @@ std::optional<std::string> KeyValueStore::GetBackup(const std::string& key) cons
     return ReadFile(folder_ / (key + kBackupSuffix));
 }
 
+std::optional<std::string> KeyValueStore::BackupFault(const std::string& key) const {
+    CheckKey(key);
+    const fs::path backup = folder_ / (key + kBackupSuffix);
+    struct stat st;
+    // stat, not lstat: a link to a file reads and is replaced like the file.
+    if (::stat(backup.c_str(), &st) != 0) {
+        if (errno == ENOENT) return std::nullopt;  // absent, or a link to nothing, which reads as absent
+        Fail("inspect", backup, errno);
+    }
+    if (S_ISREG(st.st_mode)) return std::nullopt;
+    if (S_ISDIR(st.st_mode)) return "is a folder, not a file";
+    return "is not a regular file";
+}
+
+void KeyValueStore::MoveBackup(const std::string& key, const std::string& toKey) {
+    CheckKey(key);
+    CheckKey(toKey);
+    const fs::path to = folder_ / toKey;
+    if (Exists(to)) throw StoreError("KeyValueStore: cannot move the backup of " + Quote(key) + " to " + to.string() +
+                                     ": something is there already");
+    RenameOrFail(folder_ / (key + kBackupSuffix), to);
+    SyncFolder(folder_);
+}
+
 void KeyValueStore::Set(const std::string& key, const std::string& value) { Write(key, value, true); }
 
 void KeyValueStore::Replace(const std::string& key, const std::string& value) { Write(key, value, false); }

@@ -58,6 +58,13 @@ public:
     void Remove(const std::string& key);
     // The previous value of `key` ("KEY.bak"), or nullopt when there is none.
     std::optional<std::string> GetBackup(const std::string& key) const;
+    // Why "KEY.bak" can be neither read nor replaced ("is a folder, not a file"), or
+    // nullopt when it is a file or absent. Something else in its place (a folder made by
+    // hand or by another tool) would fail every Set of `key`.
+    std::optional<std::string> BackupFault(const std::string& key) const;
+    // Moves "KEY.bak", whatever it is, to `toKey`, which must be free: for setting aside
+    // a backup BackupFault refuses. Throws StoreError when `toKey` is taken.
+    void MoveBackup(const std::string& key, const std::string& toKey);
 
     const std::filesystem::path& folder() const { return folder_; }
 

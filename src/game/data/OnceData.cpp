@@ -159,6 +159,13 @@ void OnceData::Init(bool chinese) {
 void OnceData::Read() {
     KeyValueStore& store = Store();
     const std::string where = "the save record under \"" + SAVEADDRESS + "\"";
+    // A folder in the backup's place would fail every save: it goes aside first.
+    if (const std::optional<std::string> fault = store.BackupFault(SAVEADDRESS)) {
+        const std::string aside = FreeAsideKey();
+        store.MoveBackup(SAVEADDRESS, aside);
+        LogWarning("the backup \"" + SAVEADDRESS + ".bak\" " + *fault + "; it is kept unchanged under \"" + aside +
+                   "\"");
+    }
     const std::optional<std::string> text = store.Get(SAVEADDRESS);
     std::string damage;  // why the stored text could not be used; empty when there is none
     if (text) {
@@ -209,12 +216,17 @@ void OnceData::Read() {
     store.Replace(SAVEADDRESS, _SaveData.ToJson());
 }
 
-std::string OnceData::KeepAside(const std::string& text) {
+std::string OnceData::FreeAsideKey() {
     KeyValueStore& store = Store();
     std::string key = SAVEADDRESS + ".corrupt";
     // Never overwrite an earlier copy: each unreadable save gets its own key.
     for (int n = 1; store.Has(key); ++n) key = SAVEADDRESS + ".corrupt." + std::to_string(n);
-    store.Set(key, text);
+    return key;
+}
+
+std::string OnceData::KeepAside(const std::string& text) {
+    const std::string key = FreeAsideKey();
+    Store().Set(key, text);
     return key;
 }
 

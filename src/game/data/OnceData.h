@@ -70,7 +70,8 @@ public:
     //   first-run values, the original is kept aside and the mended record stored;
     // - a record that is missing or cannot be read at all is restored from the backup
     //   (SAVEADDRESS + ".bak") when that can be read, and the backup stays as it is;
-    // - with neither, the first-run record ("Player", skin 0 in use) is stored at once.
+    // - with neither, the first-run record ("Player", skin 0 in use) is stored at once;
+    // - a backup that is no file (a folder in its place) is set aside before anything else.
     // A text kept aside goes under SAVEADDRESS + ".corrupt" (".corrupt.1", ".corrupt.2",
     // ... when earlier copies exist); every repair says what it did in the log.
     void Read();
@@ -130,6 +131,8 @@ private:
 
     template <class T>
     std::vector<T> LoadTable(const std::string& name);
+    // The first free ".corrupt" key.
+    std::string FreeAsideKey();
     // Stores `text` under the first free ".corrupt" key and returns that key.
     std::string KeepAside(const std::string& text);
 };

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -210,6 +212,37 @@ TEST_F(OnceDataTest, BadSavesKeepWhatCanBeReadAndLoseNothing) {
                 }
                 break;
         }
+    }
+}
+
+TEST_F(OnceDataTest, AFolderInTheBackupsPlaceIsSetAsideAndSavingGoesOn) {
+    for (const bool saveThere : {true, false}) {
+        SCOPED_TRACE(saveThere ? "a readable save" : "no save");
+        engine::Engine::Reset();
+        warnings.clear();
+        const auto folder = base / (saveThere ? "with" : "without");
+        auto kv = std::make_shared<engine::KeyValueStore>(folder);
+        OnceData::SetStore(kv);
+        if (saveThere) kv->Replace("QuillmarSave", Progress());
+        std::filesystem::create_directories(folder / "QuillmarSave.bak");
+        Write(folder / "QuillmarSave.bak" / "inside", "kept");
+
+        OnceData* data = OnceData::Instance();
+        ASSERT_NO_THROW(data->Init());
+        EXPECT_EQ(data->_SaveData.mGold, saveThere ? 1234 : 0);
+        ASSERT_EQ(warnings.size(), 1u);
+        EXPECT_NE(warnings[0].find("\"QuillmarSave.bak\" is a folder, not a file"), std::string::npos) << warnings[0];
+        EXPECT_NE(warnings[0].find("\"QuillmarSave.corrupt\""), std::string::npos) << warnings[0];
+        // The folder is kept whole, beside the save.
+        std::ifstream inside(folder / "QuillmarSave.corrupt" / "inside");
+        std::string text;
+        inside >> text;
+        EXPECT_EQ(text, "kept");
+
+        data->_SaveData.mGold = 77;
+        ASSERT_NO_THROW(data->Save());
+        EXPECT_EQ(ReqData::FromJson(*kv->Get("QuillmarSave")).mGold, 77);
+        EXPECT_EQ(ReqData::FromJson(*kv->GetBackup("QuillmarSave")).mGold, saveThere ? 1234 : 0);
     }
 }
 
