@@ -361,3 +361,46 @@ TEST_F(RenderSmokeTest, ScreenshotIsAPngOfTheLastFrame) {
     EXPECT_NEAR(p[2], 204, 3);
     EXPECT_FALSE(platform_->SaveScreenshot("/nonexistent-folder/x.png"));
 }
+
+namespace {
+
+// The font's ellipsis is the Chinese one, centred at mid-height. Latin text sets its
+// ellipsis on the baseline: three full stops, measured and drawn alike.
+TEST_F(RenderSmokeTest, AnEllipsisInLatinTextSitsOnTheBaseline) {
+    std::string why;
+    std::unique_ptr<FontAtlas> atlas = FontAtlas::Create(&why);
+    ASSERT_TRUE(atlas) << why;
+    GameObject* holder = GameObject::Create("Label");
+    auto* text = holder->AddComponent<Text>();
+    text->fontSize = 58;
+    const Rect rect(0, 0, 900, 90);
+    auto layOut = [&](const std::string& s) {
+        text->text = s;
+        std::vector<FontAtlas::Quad> quads;
+        atlas->LayOut(*text, rect, 58, 0, quads);
+        return quads;
+    };
+    auto same = [](const std::vector<FontAtlas::Quad>& a, const std::vector<FontAtlas::Quad>& b) {
+        if (a.size() != b.size()) return false;
+        for (size_t i = 0; i < a.size(); ++i)
+            if (a[i].rect.x != b[i].rect.x || a[i].rect.y != b[i].rect.y || a[i].u0 != b[i].u0 || a[i].v0 != b[i].v0)
+                return false;
+        return true;
+    };
+    const auto latin = layOut("Finding an opponent\u2026");
+    EXPECT_TRUE(same(latin, layOut("Finding an opponent...")));
+    // The dots' bottoms lie on the baseline with the letters' ("n" has no descender).
+    ASSERT_GE(latin.size(), 4u);
+    const float letterBottom = latin[latin.size() - 4].rect.y;
+    for (size_t i = latin.size() - 3; i < latin.size(); ++i) EXPECT_NEAR(latin[i].rect.y, letterBottom, 2.0f);
+    text->text = "Finding an opponent\u2026";
+    const Vector2 measured = atlas->Measure(*text);
+    text->text = "Finding an opponent...";
+    EXPECT_EQ(measured.x, atlas->Measure(*text).x);
+
+    // Chinese text keeps its centred ellipsis, a double one too.
+    EXPECT_FALSE(same(layOut("正在匹配对手\u2026"), layOut("正在匹配对手...")));
+    EXPECT_EQ(layOut("正在匹配对手\u2026\u2026").size(), layOut("正在匹配对手").size() + 2);
+}
+
+}  // namespace

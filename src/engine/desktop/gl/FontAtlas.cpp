@@ -36,6 +36,24 @@ bool BreakBefore(const std::vector<char32_t>& cp, size_t i) {
     return cp[i - 1] == U' ' || IsWideCharacter(cp[i]) || IsWideCharacter(cp[i - 1]);
 }
 
+// The code points as they are drawn. The CJK font's ellipsis is the Chinese one, centred
+// between the baseline and the top; in Latin text ("Finding an opponent…") it is drawn as
+// three full stops on the baseline, as Latin type sets it. An ellipsis after a wide
+// character (or after such an ellipsis, as in "……") stays the Chinese one.
+std::vector<char32_t> DrawnCodePoints(const std::string& text) {
+    std::vector<char32_t> out;
+    bool chineseBefore = false;  // the last character other than an ellipsis was wide
+    for (char32_t c : Utf8Decode(text)) {
+        if (c == U'\u2026' && !chineseBefore) {
+            out.insert(out.end(), {U'.', U'.', U'.'});
+            continue;
+        }
+        if (c != U'\u2026') chineseBefore = IsWideCharacter(c);
+        out.push_back(c);
+    }
+    return out;
+}
+
 }  // namespace
 
 std::unique_ptr<FontAtlas> FontAtlas::Create(std::string* error) {
@@ -215,7 +233,7 @@ void FontAtlas::LayOut(const Text& text, const Rect& rect, int rasterSize, int o
     };
 
     // Break into lines: each is a run of code points.
-    const std::vector<char32_t> all = Utf8Decode(text.text);
+    const std::vector<char32_t> all = DrawnCodePoints(text.text);
     std::vector<std::vector<char32_t>> lines;
     std::vector<char32_t> para;
     auto flushParagraph = [&]() {
@@ -302,7 +320,7 @@ Vector2 FontAtlas::Measure(const Text& text) {
     float widest = 0, line = 0;
     int lines = 1;
     char32_t prev = 0;
-    for (char32_t c : Utf8Decode(text.text)) {
+    for (char32_t c : DrawnCodePoints(text.text)) {
         if (c == U'\n') {
             widest = std::max(widest, line);
             line = 0;
