@@ -125,8 +125,9 @@ UIShop* BuildShopPanel(GameObject* panel, bool chinese) {
     GameObject* close = ImageAt(panel, "Close", {1, 1}, {130, 130}, {-95, -110}, "Quillmar/Image/btn_close");
     Button* closeButton = close->AddComponent<Button>();
 
-    // The preview: the turning unit in the skin in use, in a round window on a plate, clear
-    // of the record button in the screen's upper left.
+    // The preview: the turning unit in the skin in use, in a round window on the left of the
+    // top plate, the counters to its right; the record button is far from it, in the
+    // screen's lower left.
     GameObject* top = ImageAt(panel, "Top", {0.5f, 1}, {1000, 560}, {0, -505}, "Quillmar/Image/shop_top");
     GameObject* window = GameObject::Create("Preview", top);
     RectTransform::AddAt(window, {0.5f, 0.5f}, {440, 440}, {-160, 0});
