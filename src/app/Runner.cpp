@@ -7,6 +7,7 @@
 #include <memory>
 #include <random>
 
+#include "app/SaveFailureScreen.h"
 #include "engine/loop/FrameLoop.h"
 #include "engine/core/Engine.h"
 #include "engine/platform/headless/HeadlessPlatform.h"
@@ -49,6 +50,17 @@ std::unique_ptr<engine::Platform> MakePlatform(const RunOptions& opt, std::strin
 constexpr int kDemoMatches = 3;
 constexpr const char* kDemoAs = "as --headless --autoplay --matches 3";
 
+// In a window the player reads why the save folder cannot be used before the game ends;
+// the screenshot, when asked for, shows that screen.
+void ShowSaveFailure(engine::Platform& platform, const RunOptions& opt, const std::exception& e) {
+    const auto* store = dynamic_cast<const engine::StoreError*>(&e);
+    SaveFailureScreen::Show(platform,
+                            SaveFailureScreen::For(e.what(), store ? store->code() : 0, game::Language::chinese()),
+                            opt.autoplay);
+    if (!opt.screenshot.empty() && !platform.SaveScreenshot(opt.screenshot))
+        std::cerr << "quillmar: could not write the screenshot " << opt.screenshot << "\n";
+}
+
 }  // namespace
 
 int Run(const RunOptions& options) {
@@ -68,6 +80,12 @@ int Run(const RunOptions& options) {
     if (opt.seed) engine::Random::Seed(*opt.seed);
     engine::LogInfo("seed " + std::to_string(engine::Random::seed()));
 
+    // The language goes to the game scene's match manager when the scene is built.
+    std::optional<bool> chinese = game::Language::ParseOption(opt.lang);
+    if (!chinese)
+        chinese = game::Language::ChineseFromLocale(std::getenv("LC_ALL"), std::getenv("LC_MESSAGES"), std::getenv("LANG"));
+    game::Language::SetChinese(chinese.value_or(true));
+
     // The save folder is proven usable before anything else runs: a folder the game
     // cannot write is the player's to mend, and says so with its own exit code.
     std::shared_ptr<engine::KeyValueStore> store;
@@ -78,6 +96,18 @@ int Run(const RunOptions& options) {
             engine::LogInfo("save folder: removed " + std::to_string(stale) + " temp file(s) of interrupted writes");
     } catch (const std::exception& e) {
         std::cerr << "quillmar: cannot use the save folder: " << e.what() << "\n";
+        // A player who started the game from a desktop sees a window say so; without a
+        // display the line above is all.
+        if (!opt.headless) {
+            std::string noDisplay;
+            std::unique_ptr<engine::Platform> window = MakePlatform(opt, &noDisplay);
+            if (!window->headless()) {
+                engine::FrameLoop::SetPlatform(window.get());
+                ShowSaveFailure(*window, opt, e);
+                engine::FrameLoop::Reset();
+                engine::FrameLoop::SetPlatform(nullptr);
+            }
+        }
         return 4;
     }
     game::OnceData::SetStore(store);
@@ -105,11 +135,6 @@ int Run(const RunOptions& options) {
         desktopHost.rumble = [sdl](int ms) { sdl->Rumble(ms); };
     engine::FrameLoop::SetPlatform(platform.get());
 
-    // The language goes to the game scene's match manager when the scene is built.
-    std::optional<bool> chinese = game::Language::ParseOption(opt.lang);
-    if (!chinese)
-        chinese = game::Language::ChineseFromLocale(std::getenv("LC_ALL"), std::getenv("LC_MESSAGES"), std::getenv("LANG"));
-    game::Language::SetChinese(chinese.value_or(true));
     engine::LogInfo(std::string("texts in ") + (game::Language::chinese() ? "Chinese" : "English"));
 
     game::RegisterScenes();
@@ -159,6 +184,7 @@ int Run(const RunOptions& options) {
         // The disk filled up or the folder changed under the game: the record in memory
         // is lost with the process, the one on disk is whole (old or new, never torn).
         std::cerr << "quillmar: cannot use the save folder: " << e.what() << "\n";
+        if (!headless) ShowSaveFailure(*platform, opt, e);
         exitCode = 4;
     } catch (const std::exception& e) {
         // Anything else that escapes a frame (a save store that cannot be written, ...):

@@ -19,6 +19,7 @@
 #include "engine/ui/Image.h"
 #include "engine/platform/Input.h"
 #include "engine/ui/InputField.h"
+#include "engine/ui/MessagePanel.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
@@ -575,6 +576,33 @@ TEST_F(UITest, FitterSizesTheToastToItsTextAndGroupsFade) {
     FrameLoop::RunFor(0.3f);
     EXPECT_EQ(bgImage->color, Color(1, 0, 0, 1));
     EXPECT_FLOAT_EQ(text->color.a, 0);
+}
+
+// ---------------------------------------------------------------- message panel
+
+TEST_F(UITest, AMessagePanelClosesOnItsButtonOnBackOrByItselfAndOnNothingElse) {
+    enum How { ButtonTap, Back, ByItself, Never };
+    for (const How how : {ButtonTap, Back, ByItself, Never}) {
+        SCOPED_TRACE(how);
+        FrameLoop::Reset();
+        EventSystem::Reset();
+        MessagePanel* panel = MessagePanel::Create("Title", "Body", "detail", "OK");
+        panel->autoCloseAfter = how == ByItself ? 4.0f : 0.0f;
+        EXPECT_EQ(panel->titleText()->text, "Title");
+        EXPECT_EQ(panel->detailText()->text, "detail");
+        // A tap on the veil beside the card, and on the card's text, does nothing.
+        Tap({40, 1800}, {40, 1800});
+        Tap({540, 1200}, {540, 1200});
+        for (int i = 0; i < 150; ++i) FrameLoop::Frame(0.02f);  // 3 s
+        ASSERT_FALSE(panel->closed());
+        if (how == ButtonTap) Tap({540, 630}, {540, 630});  // the button, along the card's bottom edge
+        if (how == Back) {
+            Input::QueueKey(KeyCode::Escape, true);
+            FrameLoop::Frame(0.02f);
+        }
+        for (int i = 0; i < 60; ++i) FrameLoop::Frame(0.02f);  // 1.2 s more
+        EXPECT_EQ(panel->closed(), how != Never);
+    }
 }
 
 }  // namespace

@@ -17,6 +17,7 @@
 
 #include "ProgramRun.h"
 #include "TestFolders.h"
+#include "engine/io/PngFile.h"
 #include "game/data/ReqData.h"
 #include "game/platform/TorvelAdsManager.h"
 
@@ -184,6 +185,57 @@ TEST_F(ProgramTest, ASaveFolderThatCannotBeUsedExitsFourNamingIt) {
         EXPECT_EQ(o.code, 4) << o.out;
         EXPECT_NE(o.out.find("cannot use the save folder"), std::string::npos) << o.out;
         EXPECT_NE(o.out.find(c.says), std::string::npos) << o.out;
+    }
+}
+
+// In a window the player reads why the game ends: a card over the whole window, at
+// start-up and when the running game cannot read or write its save. Autoplay closes it.
+TEST_F(ProgramTest, InAWindowASaveFailureShowsItsReasonBeforeCodeFour) {
+    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display";
+    std::ofstream(dir / "a-file") << "not a folder";
+    std::filesystem::create_directories(dir / "running" / "QuillmarSave");  // a folder in the save's place
+    struct Case {
+        const char* what;
+        std::string args;
+        const char* says;
+    };
+    const Case cases[] = {
+        {"at start-up", "--lang en --save-dir " + (dir / "a-file").string(), "Not a directory"},
+        {"in the running game", "--lang zh --save-dir " + (dir / "running").string(), "Is a directory"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto shot = dir / "shot.png";
+        std::filesystem::remove(shot);
+        const Outcome o = RunProgram("--autoplay --quiet --seconds 30 --screenshot " + shot.string() + " " + c.args);
+        EXPECT_EQ(o.code, 4) << o.out;
+        // stderr says it once, as a headless run does.
+        const std::string line = "quillmar: cannot use the save folder: ";
+        EXPECT_NE(o.out.find(line), std::string::npos) << o.out;
+        EXPECT_EQ(o.out.find(line), o.out.rfind(line)) << o.out;
+        EXPECT_NE(o.out.find(c.says), std::string::npos) << o.out;
+
+        // The last frame is the card: light in the middle under a red stripe, on a dark veil,
+        // with the title's dark letters in its top band.
+        engine::Image8 img;
+        std::string error;
+        ASSERT_TRUE(engine::PngFile::Read(shot, &img, &error)) << error;
+        const auto at = [&](float fx, float fy) {
+            const size_t i = (static_cast<size_t>(fy * img.height) * img.width + static_cast<size_t>(fx * img.width)) * 4;
+            return std::array<int, 3>{img.rgba[i], img.rgba[i + 1], img.rgba[i + 2]};
+        };
+        const auto veil = at(0.5f, 0.05f), card = at(0.5f, 0.6f), stripe = at(0.5f, 0.2275f);
+        EXPECT_LT(veil[0] + veil[1] + veil[2], 150);
+        EXPECT_GT(card[0] + card[1] + card[2], 700);
+        EXPECT_GT(stripe[0], 180);
+        EXPECT_LT(stripe[1], 110);
+        int ink = 0;
+        for (float fy = 0.255f; fy < 0.31f; fy += 0.002f)
+            for (float fx = 0.1f; fx < 0.9f; fx += 0.004f) {
+                const auto p = at(fx, fy);
+                ink += p[0] + p[1] + p[2] < 300;
+            }
+        EXPECT_GT(ink, 100) << "dark samples in the title band: " << ink;
     }
 }
 

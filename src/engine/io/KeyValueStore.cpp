@@ -43,7 +43,7 @@ std::string Quote(const std::string& key) {
 }
 
 [[noreturn]] void Fail(const std::string& what, const fs::path& path, int err) {
-    throw StoreError("KeyValueStore: cannot " + what + " " + path.string() + ": " + std::strerror(err));
+    throw StoreError("KeyValueStore: cannot " + what + " " + path.string() + ": " + std::strerror(err), err);
 }
 
 class Fd {
@@ -142,7 +142,7 @@ void RenameOrFail(const fs::path& from, const fs::path& to) {
     if (::rename(from.c_str(), to.c_str()) != 0) {
         int err = errno;
         throw StoreError("KeyValueStore: cannot rename " + from.string() + " to " + to.string() + ": " +
-                         std::strerror(err));
+                         std::strerror(err), err);
     }
 }
 
@@ -163,7 +163,7 @@ long TempOwner(const std::string& name) {
 void CreateFolder(const fs::path& folder) {
     std::error_code ec;
     bool created = fs::create_directories(folder, ec);
-    if (ec) throw StoreError("KeyValueStore: cannot create folder " + folder.string() + ": " + ec.message());
+    if (ec) throw StoreError("KeyValueStore: cannot create folder " + folder.string() + ": " + ec.message(), ec.value());
     if (created && folder.has_parent_path()) {
         // The new folder's own entry must survive a crash too; best effort, as the
         // parent may not be ours to open.

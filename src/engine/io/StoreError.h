@@ -10,7 +10,13 @@ namespace engine {
 
 class StoreError : public std::runtime_error {
 public:
-    explicit StoreError(const std::string& what) : std::runtime_error(what) {}
+    explicit StoreError(const std::string& what, int code = 0) : std::runtime_error(what), code_(code) {}
+    // The system's error number (ENOSPC, EACCES, ...), 0 when there is none: a window
+    // says the cause in the player's language, the path and the system's text beside it.
+    int code() const { return code_; }
+
+private:
+    int code_;
 };
 
 }  // namespace engine
