@@ -239,6 +239,53 @@ TEST_F(ProgramTest, InAWindowASaveFailureShowsItsReasonBeforeCodeFour) {
     }
 }
 
+// A run cut on the result screen: its line has the match's outcome and the save's figures
+// as the file holds them, while the trophies are still being counted and after the count
+// was stored, before the coins land.
+TEST_F(ProgramTest, ALineCutOnTheResultScreenHasTheOutcomeAndTheStoredFigures) {
+    const auto record = [&](const std::filesystem::path& folder) {
+        std::filesystem::create_directories(folder);
+        std::ofstream(folder / "QuillmarSave")
+            << R"({"mGold":5,"mTrophy":20,"myPlayerName":"Player","ArrShopEnemy":[3],"myStarNumLv":0,)"
+               R"("myStarPowerLv":0,"Level":4,"mPowerWave":0})";
+    };
+    const std::string run = "--headless --autoplay --quiet --seed 3 --save-dir ";
+    record(dir / "whole");
+    const Outcome whole = RunProgram(run + (dir / "whole").string());
+    ASSERT_EQ(whole.code, 0) << whole.out;
+    const auto full = nlohmann::json::parse(JsonLines(whole.out));
+    ASSERT_EQ(full["outcome"], "win") << whole.out;
+    ASSERT_GT(full["trophyChange"].get<double>(), 0) << whole.out;  // there is a count to cut
+    const double matchSeconds = full["seconds"].get<double>();
+
+    int counting = 0, counted = 0;
+    // The start-up scene, the menu and the search take about 6 s before the match.
+    for (double cut = matchSeconds + 5.5; cut < matchSeconds + 10; cut += 0.15) {
+        const auto folder = dir / ("cut" + std::to_string(cut));
+        record(folder);
+        const Outcome o = RunProgram(run + folder.string() + " --seconds " + std::to_string(cut));
+        ASSERT_EQ(o.code, 0) << o.out;
+        const auto line = nlohmann::json::parse(JsonLines(o.out));
+        std::ifstream in(folder / "QuillmarSave");
+        const auto file = nlohmann::json::parse(in);
+        SCOPED_TRACE("cut at " + std::to_string(cut) + " s: " + line.dump() + "; file " + file.dump());
+        EXPECT_EQ(line["trophies"].get<double>(), file["mTrophy"].get<double>());
+        EXPECT_EQ(line["gold"].get<int>(), file["mGold"].get<int>());
+        EXPECT_EQ(line["Level"].get<int>(), file["Level"].get<int>());
+        EXPECT_EQ(line["trophyChange"].get<double>(), file["mTrophy"].get<double>() - 20);
+        EXPECT_EQ(line["goldChange"].get<int>(), file["mGold"].get<int>() - 5);
+        if (line["outcome"] == "unfinished") continue;
+        EXPECT_EQ(line["outcome"], "win");
+        EXPECT_EQ(line["seconds"].get<double>(), matchSeconds);
+        if (file["mTrophy"].get<double>() == 20)
+            ++counting;  // the count is not stored yet
+        else
+            ++counted;
+    }
+    EXPECT_GT(counting, 0) << "no cut fell into the trophy count";
+    EXPECT_GT(counted, 0) << "no cut fell after the count was stored";
+}
+
 TEST_F(ProgramTest, CountersAtTheIntLimitsStopThereAfterMatches) {
     std::filesystem::create_directories(dir);
     std::ofstream(dir / "QuillmarSave")

@@ -3,9 +3,12 @@
 #include <algorithm>
 #include <cmath>
 #include <iostream>
+#include <optional>
+#include <string>
 
 #include <nlohmann/json.hpp>
 
+#include "engine/io/KeyValueStore.h"
 #include "engine/platform/HostActivity.h"
 #include "engine/platform/Input.h"
 #include "engine/ui/Button.h"
@@ -44,6 +47,18 @@ std::map<std::string, int> Since(const std::map<std::string, int>& now, const st
         if (d > 0) out[name] = d;
     }
     return out;
+}
+// The record as the save file holds it, what a restart would read. The lines report its
+// figures, not the live record's: while the result screen counts, the live trophies and
+// Level run ahead of the file.
+ReqData StoredRecord(const OnceData& data) {
+    try {
+        if (std::optional<std::string> text = OnceData::Store().Get(data.SAVEADDRESS))
+            return ReqData::Salvage(*text, nullptr);
+    } catch (const std::exception& e) {
+        LogWarning(std::string("autoplay: the stored save cannot be read, reporting the live record: ") + e.what());
+    }
+    return data._SaveData;
 }
 }  // namespace
 
@@ -232,14 +247,14 @@ std::map<std::string, int> AutoPilot::HostCallsSinceMark() {
 }
 
 void AutoPilot::TakeBaseline() {
-    const ReqData& save = OnceData::Instance()->_SaveData;
+    const ReqData save = StoredRecord(*OnceData::Instance());
     trophiesBefore_ = save.mTrophy;
     goldBefore_ = save.mGold;
 }
 
 void AutoPilot::Report() {
     const OnceData* data = OnceData::Instance();
-    const ReqData& save = data->_SaveData;
+    const ReqData save = StoredRecord(*data);
     Result r = pending_;
     r.saveRead = data->isInit;
     r.trophies = save.mTrophy;
@@ -305,7 +320,9 @@ void AutoPilot::ReportUnfinished() {
         pending_ = Result();
         TakeBaseline();
     }
-    if (GameManager* gm = GameManager::Instance; gm && pending_.outcome == 0) Record(gm, 0);
+    // Stopped on the result screen: the match has its outcome, whatever is stored yet.
+    const bool ended = phase_ == Phase::Result || phase_ == Phase::Reloading;
+    if (GameManager* gm = GameManager::Instance; gm && pending_.outcome == 0) Record(gm, ended ? wallOutcome() : 0);
     Report();
     finished_ = true;
 }
