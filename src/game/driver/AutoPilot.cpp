@@ -320,8 +320,11 @@ void AutoPilot::ReportUnfinished() {
         pending_ = Result();
         TakeBaseline();
     }
-    // Stopped on the result screen: the match has its outcome, whatever is stored yet.
+    // Stopped on the result screen: the match has its outcome, whatever is stored yet. A
+    // triple-gold extra still in flight is stored as the screen goes with the run; that
+    // happens first, so the line says what the file will hold.
     const bool ended = phase_ == Phase::Result || phase_ == Phase::Reloading;
+    if (UIGameOver* over = UIGameOver::Instance) over->StoreOwedGold();
     if (GameManager* gm = GameManager::Instance; gm && pending_.outcome == 0) Record(gm, ended ? wallOutcome() : 0);
     Report();
     finished_ = true;

@@ -58,6 +58,10 @@ void UIGameOver::OnEnable() { TorvelAdsManager::CloseBanner(0); }
 // (Back, a reload): the player watched the video.
 void UIGameOver::OnDestroy() {
     if (Instance == this) Instance = nullptr;
+    StoreOwedGold();
+}
+
+void UIGameOver::StoreOwedGold() {
     if (ledger_.extraOwed() <= 0) return;
     try {
         ledger_.StoreExtra(*OnceData::Instance());

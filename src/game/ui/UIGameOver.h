@@ -72,6 +72,10 @@ public:
     // The reload back to the menu has been asked for.
     bool reloadRequested() const { return reloadRequested_; }
     int coinsInFlight() const { return coinsInFlight_; }
+    // Stores a triple-gold extra whose coins have not all landed (the player watched the
+    // video); nothing when none is owed. Runs as the screen goes away, and when a run is
+    // stopped on this screen, before anything reports the save.
+    void StoreOwedGold();
     // Results saved and sent back to the menu since the program started (the reload
     // happens at the end of that frame, so watchers count rather than look).
     static int resultsDone() { return resultsDone_; }
