@@ -48,10 +48,12 @@ std::map<std::string, int> Since(const std::map<std::string, int>& now, const st
     }
     return out;
 }
+
 // The record as the save file holds it, what a restart would read. The lines report its
 // figures, not the live record's: while the result screen counts, the live trophies and
 // Level run ahead of the file.
 ReqData StoredRecord(const OnceData& data) {
+    if (!data.isInit) return data._SaveData;  // nothing read yet: the line says null
     try {
         if (std::optional<std::string> text = OnceData::Store().Get(data.SAVEADDRESS))
             return ReqData::Salvage(*text, nullptr);
