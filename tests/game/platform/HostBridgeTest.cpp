@@ -114,18 +114,18 @@ TEST_F(HostBridgeTest, HostAnswersAndOwnersThatOutliveThem) {
 // The menu's rewards (two upgrades, the big-unit bonus) are the run's, not the menu's: a
 // late answer after the reload pays once, into the save or the next match.
 TEST_F(HostBridgeTest, MenuRewardsAnsweredAfterAReloadPayOnce) {
-    enum class Reward { Number, Power, BigUnits };
-    for (Reward which : {Reward::Number, Reward::Power, Reward::BigUnits}) {
+    enum class Paid { Number, Power, BigUnits };
+    for (Paid which : {Paid::Number, Paid::Power, Paid::BigUnits}) {
         SCOPED_TRACE(static_cast<int>(which));
         LoadScene(5, 0);
         host.SetVideoAnswer(VideoAnswer::Late);
         OnceData* data = OnceData::Instance();
         const EnemyUpdate& row = data->_enemyUpdates[0];
-        const int price = which == Reward::Power ? row.Pmoney : which == Reward::Number ? row.Nmoney : 0;
+        const int price = which == Paid::Power ? row.Pmoney : which == Paid::Number ? row.Nmoney : 0;
         data->_SaveData.mGold = price + 7;
         UIGameStart* menu = UIGameStart::Instance;
-        Button* button = which == Reward::Number  ? menu->_ButtonEnemyNum
-                         : which == Reward::Power ? menu->_ButtonEnemyPower
+        Button* button = which == Paid::Number  ? menu->_ButtonEnemyNum
+                         : which == Paid::Power ? menu->_ButtonEnemyPower
                                                   : menu->_ButtonBigEnemy;
         button->onClick.Invoke();
         Step(2);
@@ -134,14 +134,15 @@ TEST_F(HostBridgeTest, MenuRewardsAnsweredAfterAReloadPayOnce) {
         Reward();  // a second answer finds nothing pending
         Step(2);
         const ReqData stored = ReqData::FromJson(*store->Get("QuillmarSave"));
-        EXPECT_EQ(stored.myStarNumLv, which == Reward::Number ? 1 : 0);
-        EXPECT_EQ(stored.myStarPowerLv, which == Reward::Power ? 1 : 0);
-        EXPECT_EQ(stored.mPowerWave, which == Reward::Power ? 2 : 0);
+        EXPECT_EQ(stored.myStarNumLv, which == Paid::Number ? 1 : 0);
+        EXPECT_EQ(stored.myStarPowerLv, which == Paid::Power ? 1 : 0);
+        EXPECT_EQ(stored.mPowerWave, which == Paid::Power ? 2 : 0);
         EXPECT_EQ(stored.mGold, 7);
         ASSERT_NE(GameManager::Instance, nullptr);
-        EXPECT_EQ(GameManager::Instance->Ad_BigEnemy, which == Reward::BigUnits);
-        if (which == Reward::Number)
+        EXPECT_EQ(GameManager::Instance->Ad_BigEnemy, which == Paid::BigUnits);
+        if (which == Paid::Number) {
             EXPECT_EQ(GameManager::Instance->P_My.mNumber, data->_enemyUpdates[1].Number);
+        }
         TorvelAdsManager::VideoCallBack.reset();
         SceneFixture::TearDown();
     }
