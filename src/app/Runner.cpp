@@ -40,6 +40,9 @@ std::unique_ptr<engine::Platform> MakePlatform(const RunOptions& opt, std::strin
         engine::SdlPlatform::Options window;
         if (opt.fps) window.fps = *opt.fps;
         window.icon = engine::Resources::FindFile("Quillmar/Image/app_icon", {".png"}).value_or(std::filesystem::path());
+        window.gl = opt.glEs ? engine::SdlPlatform::GlApi::Es : engine::SdlPlatform::GlApi::Core;
+        window.safeTop = opt.safeTop;
+        window.safeBottom = opt.safeBottom;
         if (auto sdl = engine::SdlPlatform::Create(window, noDisplay)) return sdl;
     }
     return std::make_unique<engine::HeadlessPlatform>();

@@ -18,6 +18,9 @@ struct RunOptions {
     std::string screenshot;
     std::optional<int> fps;  // window frame cap; 0: none; unset: vsync or the refresh rate
     bool quiet = false;
+    bool glEs = false;  // the window draws through OpenGL ES 3.0, as on a phone
+    // Rows kept clear at the screen's top and bottom, in pixels (a phone's notch).
+    int safeTop = 0, safeBottom = 0;
     std::string lang;  // "zh", "en", or empty: the locale decides
     // How the host answers a rewarded video: "reward", "none" or "late".
     std::string hostVideo = "reward";

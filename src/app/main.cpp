@@ -49,13 +49,14 @@ constexpr long long kMaxFrames = 1'000'000'000'000;
 constexpr double kMaxSeconds = 1e9;
 constexpr int kMaxMatches = 1'000'000;
 constexpr int kMaxFps = 1000;
+constexpr int kMaxInset = 2000;
 
 }  // namespace
 
 int main(int argc, char** argv) {
     CLI::App cli{"Quillmar - throw dice, release units, push the wall to the opponent's end line."};
     app::RunOptions opt;
-    std::string seed, frames, seconds, matches, fps;
+    std::string seed, frames, seconds, matches, fps, gl = "core", safeArea;
     bool version = false;
     // Each option names what it takes, as the README and the messages below do.
     cli.add_flag("--version", version, "print the game's version and the build's commit, then exit");
@@ -79,6 +80,13 @@ int main(int argc, char** argv) {
                    "refresh rate, through vsync where the driver has it)")
         ->type_name("N");
     cli.add_flag("--quiet", opt.quiet, "log warnings and errors only");
+    cli.add_option("--gl", gl, "in a window: draw through OpenGL 3.3 core (core, the default) or OpenGL ES 3.0 (es)")
+        ->check(CLI::IsMember({"core", "es"}))
+        ->type_name("core|es");
+    cli.add_option("--safe-area", safeArea,
+                   "in a window: TOP,BOTTOM pixels kept clear of the UI's top and bottom anchors, as a phone's "
+                   "notch and gesture bar (default 0,0)")
+        ->type_name("TOP,BOTTOM");
     cli.add_option("--lang", opt.lang,
                    "language of the texts: zh (Chinese) or en (English); without it the locale decides, "
                    "and a C, POSIX or unset locale keeps Chinese")
@@ -120,6 +128,17 @@ int main(int argc, char** argv) {
     if (cli.count("--fps")) {
         opt.fps = WholeNumber<int>(fps, 0, kMaxFps);
         if (!opt.fps) return Usage("--fps " + Shown(fps) + ": expected a whole number from 0 (no cap) to 1000");
+    }
+    opt.glEs = gl == "es";
+    if (cli.count("--safe-area")) {
+        const size_t comma = safeArea.find(',');
+        const auto top = WholeNumber<int>(safeArea.substr(0, comma), 0, kMaxInset);
+        const auto bottom =
+            comma == std::string::npos ? std::nullopt : WholeNumber<int>(safeArea.substr(comma + 1), 0, kMaxInset);
+        if (!top || !bottom)
+            return Usage("--safe-area " + Shown(safeArea) + ": expected TOP,BOTTOM, two whole numbers of pixels from 0 to 2000");
+        opt.safeTop = *top;
+        opt.safeBottom = *bottom;
     }
     for (const auto& [name, value] : {std::pair<const char*, const std::string*>{"--save-dir", &opt.saveDir},
                                       {"--assets", &opt.assetDir},

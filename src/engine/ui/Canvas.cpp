@@ -99,6 +99,16 @@ std::vector<Canvas::DrawItem> Canvas::CollectDrawList() {
     return out;
 }
 
+void Canvas::SetSafeArea(float top, float bottom) {
+    top = std::max(top, 0.0f);
+    bottom = std::max(bottom, 0.0f);
+    if (top == safeTop_ && bottom == safeBottom_) return;
+    safeTop_ = top;
+    safeBottom_ = bottom;
+    for (RectTransform* r : Engine::Get().FindObjectsOfType<RectTransform>(true))
+        if (r->IsScreenRoot()) r->SyncSubtree();
+}
+
 void Canvas::ForceUpdateCanvases() {
     auto fitters = Engine::Get().FindObjectsOfType<ContentSizeFitter>();
     std::vector<std::pair<int, ContentSizeFitter*>> byDepth;

@@ -36,6 +36,16 @@ public:
 
     static Vector2 ReferenceSize() { return {1080.0f, 1920.0f}; }
 
+    // The screen's safe area, in reference pixels kept clear at the top and the bottom
+    // (a phone's notch, rounded corners, gesture bar; 0 on the desktop). An overlay
+    // element pinned to the screen's top edge (both anchors at y = 1, in a parent whose
+    // top is the screen's) keeps `top` below it, one pinned to the bottom edge `bottom`
+    // above it; stretched elements (backgrounds) still cover the whole screen. The
+    // platform sets it; a change moves what is already laid out.
+    static void SetSafeArea(float top, float bottom);
+    static float safeTop() { return safeTop_; }
+    static float safeBottom() { return safeBottom_; }
+
     // The outermost Canvas on this object or above it.
     Canvas* rootCanvas() const;
     bool isRootCanvas() const { return rootCanvas() == this; }
@@ -70,6 +80,7 @@ public:
 
 private:
     void OnAttached() override;
+    static inline float safeTop_ = 0, safeBottom_ = 0;
 };
 
 }  // namespace engine

@@ -70,10 +70,25 @@ Vector2 RectTransform::ResolvedSize() const {
 }
 
 Vector2 RectTransform::AnchorReference() const {
-    const Rect pr = parentRect()->rect();
+    const RectTransform* parent = parentRect();
+    const Rect pr = parent->rect();
     const Vector2 amin = pr.min() + anchorMin_ * pr.size();
     const Vector2 amax = pr.min() + anchorMax_ * pr.size();
-    return amin + (amax - amin) * pivot_;
+    Vector2 ref = amin + (amax - amin) * pivot_;
+    // Pinned to the screen's top or bottom edge: the safe area's edge instead. Only
+    // overlay layouts are on the screen; the test reads the parent's place, so it costs
+    // nothing while there is no inset (the desktop).
+    const float top = Canvas::safeTop(), bottom = Canvas::safeBottom();
+    if ((top > 0 || bottom > 0) && anchorMin_.y == anchorMax_.y && (anchorMin_.y == 1 || anchorMin_.y == 0)) {
+        Canvas* root = rootCanvas();
+        if (root && root->renderMode == Canvas::RenderMode::ScreenSpaceOverlay) {
+            const Rect onScreen = parent->WorldRect();
+            constexpr float kEdge = 0.5f;
+            if (anchorMin_.y == 1 && onScreen.yMax() >= Canvas::ReferenceSize().y - kEdge) ref.y -= top;
+            if (anchorMin_.y == 0 && onScreen.yMin() <= kEdge) ref.y += bottom;
+        }
+    }
+    return ref;
 }
 
 void RectTransform::Sync() const {

@@ -93,6 +93,7 @@ public:
     Canvas* rootCanvas() const;
 
 private:
+    friend class Canvas;  // a new safe area lays the screens out again
     void OnAttached() override;
     bool IsScreenRoot() const;
     Vector2 ResolvedSize() const;

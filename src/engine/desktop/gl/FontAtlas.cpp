@@ -92,6 +92,22 @@ FontAtlas::~FontAtlas() {
     if (ttfStarted_) TTF_Quit();
 }
 
+void FontAtlas::DropGlyphs() {
+    for (auto& [key, face] : faces_)
+        if (face->font) TTF_CloseFont(face->font);
+    faces_.clear();
+    for (Page& p : pages_) glDeleteTextures(1, &p.texture);
+    pages_.clear();
+}
+
+std::vector<int> FontAtlas::faceSizes() const {
+    std::vector<int> sizes;
+    for (const auto& [key, face] : faces_) sizes.push_back(face->size);
+    std::sort(sizes.begin(), sizes.end());
+    sizes.erase(std::unique(sizes.begin(), sizes.end()), sizes.end());
+    return sizes;
+}
+
 FontAtlas::Face* FontAtlas::GetFace(int pixelSize, bool bold, int outline) {
     pixelSize = std::clamp(pixelSize, 4, 256);
     outline = std::clamp(outline, 0, 16);

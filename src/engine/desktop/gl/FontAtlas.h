@@ -66,6 +66,12 @@ public:
     int faceCount() const { return static_cast<int>(faces_.size()); }
     const std::string& fontFile() const { return file_; }
 
+    // Frees every glyph page and face (low memory): the next text drawn rasterises its
+    // glyphs again. Nothing outside the atlas keeps a Face or a page across frames.
+    void DropGlyphs();
+    // The pixel sizes of the faces made so far, smallest first.
+    std::vector<int> faceSizes() const;
+
     static constexpr int kPageSize = 1024;
 
 private:

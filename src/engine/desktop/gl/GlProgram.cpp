@@ -6,6 +6,8 @@
 #include <glm/gtc/type_ptr.hpp>
 #include <vector>
 
+#include "engine/render/gl/GlShaders.h"
+
 namespace engine {
 
 namespace {
@@ -22,7 +24,11 @@ std::string InfoLog(GLuint object, GetParameter getParameter, GetLog getLog) {
 
 GLuint Compile(GLenum type, const char* source, std::string* error) {
     GLuint s = glCreateShader(type);
-    glShaderSource(s, 1, &source, nullptr);
+    // The version line and precisions of the context that is current: the same program
+    // source serves a desktop and a phone.
+    const std::string prelude = glsl::Prelude(!epoxy_is_desktop_gl());
+    const char* parts[] = {prelude.c_str(), source};
+    glShaderSource(s, 2, parts, nullptr);
     glCompileShader(s);
     GLint ok = 0;
     glGetShaderiv(s, GL_COMPILE_STATUS, &ok);

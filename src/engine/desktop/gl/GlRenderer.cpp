@@ -69,7 +69,15 @@ bool GlRenderer::Init(std::string* error) {
     return true;
 }
 
+void GlRenderer::ReleaseRebuildable() {
+    fonts_->DropGlyphs();
+    const int pictures = textures_->DropUnused();
+    scene_->SweepMeshes();
+    LogInfo("renderer: freed the glyph pages and " + std::to_string(pictures) + " picture(s)");
+}
+
 void GlRenderer::RenderFrame(int dw, int dh, int x, int y, int w, int h) {
+    textures_->BeginFrame();
     width_ = std::max(w, 1);
     height_ = std::max(h, 1);
     DrawCameraTargets();

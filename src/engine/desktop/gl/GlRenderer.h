@@ -74,6 +74,13 @@ public:
     const Stats& stats() const { return stats_; }
 
     FontAtlas& fonts() { return *fonts_; }
+    GlTextureCache& textures() { return *textures_; }
+    // Low memory: frees what is rebuilt on demand (glyph pages, pictures not in the last
+    // frame, meshes nobody holds). The next frame looks the same, only slower.
+    void ReleaseRebuildable();
+    // The size of the last frame's box in pixels.
+    int frameWidth() const { return width_; }
+    int frameHeight() const { return height_; }
 
 private:
     GlRenderer();

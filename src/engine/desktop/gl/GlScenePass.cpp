@@ -55,7 +55,7 @@ bool GlScenePass::Init(std::string* error) {
     for (int textured = 0; textured < 2; ++textured) {
         Lit& l = lit_[textured];
         const std::string fs =
-            std::string("#version 330 core\n#define TEXTURED ") + (textured ? "1" : "0") + glsl::kLitFragment;
+            std::string("#define TEXTURED ") + (textured ? "1" : "0") + "\n" + glsl::kLitFragment;
         if (!l.program.Build(glsl::kLitVertex, fs.c_str(), error)) return false;
         l.uUnlit = l.program.Location("uUnlit");
         l.uGloss = l.program.Location("uGloss");

@@ -2,11 +2,20 @@
 
 namespace engine::glsl {
 
+// Desktop GL 3.3 core and OpenGL ES 3.0 read the same sources; only the first lines
+// differ. ES needs a default float precision in fragment shaders: highp, which every ES
+// 3.0 device has, because the UI's texture coordinates address 1024-texel glyph pages
+// and mediump's 11 bits would land glyphs half a texel off. The desktop ignores
+// precision qualifiers, so the sources may carry them.
+std::string Prelude(bool es) {
+    return es ? "#version 300 es\nprecision highp float;\nprecision highp int;\n" : "#version 330 core\n";
+}
+
 // Lighting is worked out per vertex (Lambert, ambient and a soft highlight): the
 // models are low-poly and lit by one distant light, so it looks the same, and it keeps
 // the per-pixel work down to one interpolated colour (and the texture, if any), which is
 // what a software renderer can afford over the whole screen.
-const char* const kLitVertex = R"(#version 330 core
+const char* const kLitVertex = R"(
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec4 aColor;
@@ -62,7 +71,7 @@ void main() {
 // Each caster is flattened onto the floor plane along the light and multiplies what is
 // there by the shade. The floor is flat, so this is the exact shadow of a directional
 // light, and it costs only the shadow's own pixels.
-const char* const kShadowVertex = R"(#version 330 core
+const char* const kShadowVertex = R"(
 layout(location = 0) in vec3 aPos;
 layout(location = 4) in mat4 iModel;
 uniform mat4 uViewProj;
@@ -76,13 +85,13 @@ void main() {
 }
 )";
 
-const char* const kShadowFragment = R"(#version 330 core
+const char* const kShadowFragment = R"(
 uniform float uShade;
 out vec4 fragColor;
 void main() { fragColor = vec4(uShade, uShade, uShade, 1.0); }
 )";
 
-const char* const kUiVertex = R"(#version 330 core
+const char* const kUiVertex = R"(
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec2 aUv;
 layout(location = 2) in vec4 aColor;
@@ -96,7 +105,7 @@ void main() {
 }
 )";
 
-const char* const kUiFragment = R"(#version 330 core
+const char* const kUiFragment = R"(
 in vec2 vUv;
 in vec4 vColor;
 uniform sampler2D uTex;

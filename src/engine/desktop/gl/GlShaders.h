@@ -1,13 +1,21 @@
 #pragma once
-// The GLSL sources of the GL renderer's programs (OpenGL 3.3 core).
+// The GLSL sources of the GL renderer's programs, without their #version line: the same
+// text compiles on OpenGL 3.3 core and on OpenGL ES 3.0 after the matching Prelude.
+// Keep them to what GLSL ES 3.00 has (no double, no implicit int-to-float conversion,
+// no texture2D, a single `out vec4` per fragment shader).
+#include <string>
+
 namespace engine::glsl {
+
+// The first lines of every shader: the version line and, on ES, the default precisions.
+std::string Prelude(bool es);
 
 // The lit program of meshes, lines, blob shadows and particles: per-vertex colour x
 // the instance's material colour, lit per vertex. Attributes 0-3 are the vertex
 // (position, normal, colour, uv), 4-11 the instance (placement, normal matrix, colour).
 extern const char* const kLitVertex;
-// Its fragment half, without the #version line: the renderer builds it twice, after
-// "#define TEXTURED 0" and after "#define TEXTURED 1".
+// Its fragment half: the renderer builds it twice, after "#define TEXTURED 0" and after
+// "#define TEXTURED 1".
 extern const char* const kLitFragment;
 
 // Floor shadows: casters flattened onto the floor along the light, in one shade.

@@ -27,8 +27,12 @@ GlTextureCache::~GlTextureCache() {
 
 const GlTextureCache::Texture& GlTextureCache::Get(const std::string& name) {
     auto it = textures_.find(name);
-    if (it != textures_.end()) return it->second;
+    if (it != textures_.end()) {
+        it->second.lastUse = frame_;
+        return it->second;
+    }
     Texture t;
+    t.lastUse = frame_;
     if (auto file = Resources::FindFile(name, {".png"})) {
         Image8 img;
         std::string error;
@@ -67,6 +71,7 @@ const GlTextureCache::Texture& GlTextureCache::Get(const std::string& name) {
 
 const GlTextureCache::Texture& GlTextureCache::Target(const std::string& name, int width, int height) {
     Texture& t = textures_[name];
+    t.lastUse = frame_;
     if (t.id && t.width == width && t.height == height) return t;
     if (!t.id) glGenTextures(1, &t.id);
     glBindTexture(GL_TEXTURE_2D, t.id);
@@ -78,6 +83,28 @@ const GlTextureCache::Texture& GlTextureCache::Target(const std::string& name, i
     t.width = width;
     t.height = height;
     return t;
+}
+
+int GlTextureCache::DropUnused() {
+    int dropped = 0;
+    // A name without a picture stays: it holds nothing, and dropping it would log its
+    // warning again.
+    for (auto it = textures_.begin(); it != textures_.end();) {
+        if (it->second.id && it->second.lastUse + 1 < frame_) {
+            glDeleteTextures(1, &it->second.id);
+            it = textures_.erase(it);
+            ++dropped;
+        } else {
+            ++it;
+        }
+    }
+    return dropped;
+}
+
+int GlTextureCache::loadedCount() const {
+    int n = 0;
+    for (const auto& [name, t] : textures_) n += t.id ? 1 : 0;
+    return n;
 }
 
 }  // namespace engine

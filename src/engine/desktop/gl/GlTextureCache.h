@@ -14,6 +14,7 @@ public:
         unsigned id = 0;  // 0: no picture
         int width = 0, height = 0;
         bool opaque = false;  // every pixel fully opaque: nothing behind it shows through
+        mutable unsigned long long lastUse = 0;  // the frame it was last looked up in
     };
     GlTextureCache();
     ~GlTextureCache();
@@ -24,12 +25,19 @@ public:
     // The texture a camera draws into, by its target name: made on first use, and made
     // again at a new size. The cache keeps and frees it like a loaded picture.
     const Texture& Target(const std::string& name, int width, int height);
+    // A new frame begins: what is looked up from now on counts as drawn in it.
+    void BeginFrame() { ++frame_; }
+    // Frees the pictures not drawn in the last frame (low memory); they load again the
+    // next time they are drawn. Returns how many went.
+    int DropUnused();
+    int loadedCount() const;
     // A 1 x 1 white texture, for untextured drawing.
     unsigned white() const { return white_; }
 
 private:
     std::unordered_map<std::string, Texture> textures_;
     unsigned white_ = 0;
+    unsigned long long frame_ = 1;
 };
 
 }  // namespace engine

@@ -134,6 +134,27 @@ bool SdlAudioDevice::musicPlaying() const {
     return !musicName_.empty() && Mix_Playing(kMusicChannel) != 0;
 }
 
+void SdlAudioDevice::Pause() {
+    if (paused_) return;
+    paused_ = true;
+    heldByUs_.clear();
+    if (!open_) return;
+    for (int c = 0; c < kChannels; ++c) {
+        if (Mix_Playing(c) && !Mix_Paused(c)) {
+            Mix_Pause(c);
+            heldByUs_.push_back(c);
+        }
+    }
+}
+
+void SdlAudioDevice::Resume() {
+    if (!paused_) return;
+    paused_ = false;
+    if (open_)
+        for (int c : heldByUs_) Mix_Resume(c);
+    heldByUs_.clear();
+}
+
 int SdlAudioDevice::playingChannels() const { return open_ ? Mix_Playing(-1) : 0; }
 
 }  // namespace engine

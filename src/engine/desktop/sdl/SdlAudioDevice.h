@@ -34,6 +34,13 @@ public:
     void StopMusic() override;
     bool musicPlaying() const override;
 
+    // The app went to the background: every channel holds where it is, and the output
+    // goes quiet. Resume lets go on exactly the channels that were sounding, so a channel
+    // that was already held stays held. Both are idempotent.
+    void Pause();
+    void Resume();
+    bool paused() const { return paused_; }
+
     // True when a real output device is open.
     bool isOpen() const { return open_; }
     // Channels sounding now (music included); 0 when closed.
@@ -64,6 +71,8 @@ private:
     std::map<std::string, Mix_Chunk*> chunks_;
     std::vector<std::string> played_;
     std::string musicName_;  // what the closed device pretends to loop
+    bool paused_ = false;
+    std::vector<int> heldByUs_;  // the channels Pause held
 };
 
 }  // namespace engine
