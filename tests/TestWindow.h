@@ -2,6 +2,9 @@
 // The window of the tests that draw: SDL's, without vsync or sound. Null, with the
 // reason in `why`, when there is no display or no window could be opened; the tests then
 // skip.
+//
+// QUILLMAR_GL=es opens it on OpenGL ES 3.0 instead of 3.3 core: ctest runs every window
+// test a second time so (the "gles." ones), as a phone would draw.
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -10,14 +13,25 @@
 
 namespace testing_support {
 
-inline std::unique_ptr<engine::SdlPlatform> OpenTestWindow(std::string* why) {
+inline engine::SdlPlatform::GlApi TestGlApi() {
+    const char* gl = std::getenv("QUILLMAR_GL");
+    return gl && std::string(gl) == "es" ? engine::SdlPlatform::GlApi::Es : engine::SdlPlatform::GlApi::Core;
+}
+
+inline engine::SdlPlatform::Options TestWindowOptions() {
+    engine::SdlPlatform::Options o;
+    o.vsync = false;
+    o.audio = false;
+    o.gl = TestGlApi();
+    return o;
+}
+
+inline std::unique_ptr<engine::SdlPlatform> OpenTestWindow(std::string* why,
+                                                           const engine::SdlPlatform::Options& o = TestWindowOptions()) {
     if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) {
         *why = "no display";
         return nullptr;
     }
-    engine::SdlPlatform::Options o;
-    o.vsync = false;
-    o.audio = false;
     auto platform = engine::SdlPlatform::Create(o, why);
     if (!platform) *why = "no window: " + *why;
     return platform;
