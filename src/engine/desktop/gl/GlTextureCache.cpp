@@ -90,7 +90,7 @@ int GlTextureCache::DropUnused() {
     // A name without a picture stays: it holds nothing, and dropping it would log its
     // warning again.
     for (auto it = textures_.begin(); it != textures_.end();) {
-        if (it->second.id && it->second.lastUse + 1 < frame_) {
+        if (it->second.id && it->second.lastUse < frame_) {
             glDeleteTextures(1, &it->second.id);
             it = textures_.erase(it);
             ++dropped;
