@@ -24,6 +24,7 @@
 #include <string>
 #include <vector>
 
+#include "BenchWindow.h"
 #include "engine/loop/FrameLoop.h"
 #include "engine/render/BlobShadow.h"
 #include "engine/render/Camera.h"
@@ -84,10 +85,7 @@ BenchScene& Scene() {
             b.error = "no display";
             return b;
         }
-        SdlPlatform::Options o;
-        o.vsync = false;
-        o.audio = false;
-        b.platform = SdlPlatform::Create(o, &b.error);
+        b.platform = SdlPlatform::Create(BenchWindow(), &b.error);
         if (!b.platform) return b;
         FrameLoop::SetPlatform(b.platform.get());
 

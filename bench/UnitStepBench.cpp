@@ -34,6 +34,8 @@
 // has the whole crowd (the counters say how many units fought or sank).
 #include <benchmark/benchmark.h>
 
+#include "BenchWindow.h"
+
 #include <btBulletDynamicsCommon.h>
 
 #include <algorithm>
@@ -419,6 +421,7 @@ void PrintSummary() {
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (!BenchWindowArgs(&argc, argv)) return 2;
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     benchmark::RunSpecifiedBenchmarks();

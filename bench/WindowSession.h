@@ -1,5 +1,6 @@
 #pragma once
-// The real game in a 540 x 960 window, for the frame-time benchmarks: a save folder of
+// The real game in the benchmarks' window (BenchWindow.h: 540 x 960 unless the command
+// line says otherwise), for the frame-time benchmarks: a save folder of
 // its own holding the given record, a seeded random source, the SDL platform without
 // vsync or sound, optionally the window's host (its banner strip and stand-ins), and the
 // game scene loaded. Everything is undone on destruction. Frames() keeps single frame
@@ -25,6 +26,7 @@
 #include "game/data/OnceData.h"
 #include "game/data/ReqData.h"
 #include "game/scenes/Scenes.h"
+#include "BenchWindow.h"
 #include "TestFolders.h"
 
 class WindowSession {
@@ -35,10 +37,7 @@ public:
         // when its last client leaves, and the next run would find no display.
         static const bool holdDisplay = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
         (void)holdDisplay;
-        engine::SdlPlatform::Options opt;
-        opt.vsync = false;
-        opt.audio = false;
-        platform_ = engine::SdlPlatform::Create(opt, &why_);
+        platform_ = engine::SdlPlatform::Create(BenchWindow(), &why_);
         if (!platform_) return;
         engine::SetLogQuiet(true);
         auto store = std::make_shared<engine::KeyValueStore>(folder_.path());

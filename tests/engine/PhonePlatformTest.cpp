@@ -277,17 +277,17 @@ TEST_F(LifecycleInAWindow, AwayHoldsStepsSoundAndClockAndBackResumesAsItWas) {
          {SDL_APP_WILLENTERFOREGROUND, SDL_APP_DIDENTERFOREGROUND}},
         {"minimised", {0}, {0}},
     };
-    for (const Case& c : cases) {
+    auto o = testing_support::TestWindowOptions();
+    o.audio = true;
+    OPEN_OR_SKIP(o);
+    auto& audio = static_cast<SdlAudioDevice&>(window_->audio());
+    const auto clip = AudioClip::Load("Quillmar/sound/Button");
+    ASSERT_TRUE(clip);
+    audio.PlayMusic(*clip, 1);
+    const int sounding = audio.playingChannels();
+    // Each way, twice over: the second time away is like the first.
+    for (const Case& c : {cases[0], cases[1], cases[0], cases[1]}) {
         SCOPED_TRACE(c.name);
-        Engine::Reset();
-        auto o = testing_support::TestWindowOptions();
-        o.audio = true;
-        OPEN_OR_SKIP(o);
-        auto& audio = static_cast<SdlAudioDevice&>(window_->audio());
-        const auto clip = AudioClip::Load("Quillmar/sound/Button");
-        ASSERT_TRUE(clip);
-        audio.PlayMusic(*clip, 1);
-        const int sounding = audio.playingChannels();
         // A drag is under way when the call comes.
         Click(SDL_MOUSEBUTTONDOWN, 270, 480);
         ASSERT_TRUE(window_->PollEvents());
@@ -324,7 +324,6 @@ TEST_F(LifecycleInAWindow, AwayHoldsStepsSoundAndClockAndBackResumesAsItWas) {
         EXPECT_EQ(Time::frameCount(), framesBefore);
         Frame();
         EXPECT_FALSE(Input::pointerDown());
-        Engine::Get().SetPlatform(nullptr);
     }
 }
 

@@ -273,9 +273,12 @@ bool SdlPlatform::PollEvents() {
     while (SDL_PollEvent(&ev)) HandleEvent(ev, &winW, &winH);
     // Away: nothing is stepped or drawn until the app is back. The wait blocks in SDL's
     // event wait, so a minimised window costs next to no CPU.
+    // The wait only looks; the events are then read as above, so SDL's marker for the
+    // end of a poll goes with them and the next frame's poll misses nothing.
     while (away_ && !closeRequested_) {
         if (whileAway) whileAway();
-        if (SDL_WaitEventTimeout(&ev, 250)) HandleEvent(ev, &winW, &winH);
+        if (SDL_WaitEventTimeout(nullptr, 250))
+            while (SDL_PollEvent(&ev)) HandleEvent(ev, &winW, &winH);
     }
     return !closeRequested_;
 }
