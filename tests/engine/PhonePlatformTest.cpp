@@ -288,8 +288,13 @@ TEST_F(LifecycleInAWindow, AwayHoldsStepsSoundAndClockAndBackResumesAsItWas) {
     // Each way, twice over: the second time away is like the first.
     for (const Case& c : {cases[0], cases[1], cases[0], cases[1]}) {
         SCOPED_TRACE(c.name);
-        // A drag is under way when the call comes.
-        Click(SDL_MOUSEBUTTONDOWN, 270, 480);
+        // A finger is down when the call comes.
+        SDL_Event finger{};
+        finger.type = SDL_FINGERDOWN;
+        finger.tfinger.fingerId = 1;
+        finger.tfinger.x = 0.5f;
+        finger.tfinger.y = 0.5f;
+        ASSERT_EQ(SDL_PushEvent(&finger), 1);
         ASSERT_TRUE(window_->PollEvents());
         Frame();
         ASSERT_TRUE(Input::pointerDown());
@@ -299,28 +304,34 @@ TEST_F(LifecycleInAWindow, AwayHoldsStepsSoundAndClockAndBackResumesAsItWas) {
         const double clockBefore = window_->Now();
         const auto wallBefore = std::chrono::steady_clock::now();
         int turns = 0;
+        bool backSent = false;
         bool heldWhileAway = true;
         window_->whileAway = [&] {
             heldWhileAway = heldWhileAway && window_->away() && audio.paused();
             // Drawing while away draws nothing and costs nothing.
             window_->Render();
-            if (++turns == 3)
+            // Back after half a second away (other windows' events may wake the wait
+            // sooner than its 250 ms).
+            const auto away = std::chrono::steady_clock::now() - wallBefore;
+            if (++turns > 0 && !backSent && away >= std::chrono::milliseconds(500)) {
+                backSent = true;
                 for (Uint32 t : c.back) t ? Push(t) : PushWindow(SDL_WINDOWEVENT_RESTORED);
+            }
         };
         ASSERT_TRUE(window_->PollEvents());  // returns once the app is back
         window_->whileAway = nullptr;
         const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallBefore).count();
-        EXPECT_GE(turns, 3);
+        EXPECT_GE(turns, 2);
         EXPECT_TRUE(heldWhileAway);
         EXPECT_FALSE(window_->away());
-        // At least two waits of 250 ms went by; the clock saw none of it.
-        EXPECT_GT(wall, 0.45);
+        // Half a second went by; the clock saw none of it.
+        EXPECT_GE(wall, 0.5);
         EXPECT_LT(window_->Now() - clockBefore, 0.1);
         // The sound goes on as it was.
         EXPECT_FALSE(audio.paused());
         EXPECT_TRUE(audio.musicPlaying());
         EXPECT_EQ(audio.playingChannels(), sounding);
-        // The drag ended where it was when the app went away, and no frame ran meanwhile.
+        // The touch ended where it was when the app went away, and no frame ran meanwhile.
         EXPECT_EQ(Time::frameCount(), framesBefore);
         Frame();
         EXPECT_FALSE(Input::pointerDown());
