@@ -10,7 +10,7 @@
 #include <time.h>
 
 #include "WindowSession.h"
-#include "engine/core/Engine.h"
+#include "engine/loop/FrameLoop.h"
 #include "game/data/ReqData.h"
 
 namespace {
@@ -53,7 +53,7 @@ void WindowAway(benchmark::State& state) {
         cpu += ProcessCpuSeconds() - cpu0;
         wall += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         window.whileAway = nullptr;
-        engine::Engine::Get().Frame(1.0f / 60);
+        engine::FrameLoop::Frame(1.0f / 60);
     }
     state.counters["cpu_share"] = wall > 0 ? cpu / wall : 0;
     // The same window drawing the match, for comparison.
@@ -62,7 +62,7 @@ void WindowAway(benchmark::State& state) {
     int frames = 0;
     while (std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() < 1.0) {
         window.PollEvents();
-        engine::Engine::Get().Frame(1.0f / 60);
+        engine::FrameLoop::Frame(1.0f / 60);
         ++frames;
     }
     const double drawingWall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();

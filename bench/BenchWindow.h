@@ -7,7 +7,7 @@
 #include <cstring>
 #include <string>
 
-#include "engine/platform/sdl/SdlPlatform.h"
+#include "engine/desktop/sdl/SdlPlatform.h"
 
 inline engine::SdlPlatform::Options& BenchWindow() {
     static engine::SdlPlatform::Options o = [] {

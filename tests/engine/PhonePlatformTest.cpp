@@ -15,7 +15,7 @@
 #include "TestFolders.h"
 #include "TestWindow.h"
 #include "engine/audio/AudioClip.h"
-#include "engine/audio/sdl/SdlAudioDevice.h"
+#include "engine/desktop/sdl/SdlAudioDevice.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
@@ -24,9 +24,9 @@
 #include "engine/platform/Input.h"
 #include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
-#include "engine/render/gl/FontAtlas.h"
-#include "engine/render/gl/GlRenderer.h"
-#include "engine/render/gl/GlTextureCache.h"
+#include "engine/desktop/gl/FontAtlas.h"
+#include "engine/desktop/gl/GlRenderer.h"
+#include "engine/desktop/gl/GlTextureCache.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
@@ -95,13 +95,13 @@ Scene BuildScene() {
 class PhoneWindowTest : public EngineTest {
 protected:
     void TearDown() override {
-        Engine::Get().SetPlatform(nullptr);
+        FrameLoop::SetPlatform(nullptr);
         EngineTest::TearDown();  // the scene goes before the window and its GL context
         window_.reset();
     }
     // Opens the window (skipping the test when there is none) and sets it as the platform.
     bool Open(const SdlPlatform::Options& o) {
-        Engine::Get().SetPlatform(nullptr);
+        FrameLoop::SetPlatform(nullptr);
         window_.reset();
         std::string why;
         window_ = testing_support::OpenTestWindow(&why, o);
@@ -109,7 +109,7 @@ protected:
             skipWhy_ = why;
             return false;
         }
-        Engine::Get().SetPlatform(window_.get());
+        FrameLoop::SetPlatform(window_.get());
         SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
         return true;
     }
@@ -163,7 +163,7 @@ TEST_F(GlApisInAWindow, CoreAndEsDrawTheSamePicture) {
     const GlApi apis[] = {GlApi::Core, GlApi::Es};
     for (int i = 0; i < 2; ++i) {
         SCOPED_TRACE(i == 0 ? "core" : "es");
-        Engine::Reset();
+        FrameLoop::Reset();
         auto o = testing_support::TestWindowOptions();
         o.gl = apis[i];
         OPEN_OR_SKIP(o);
@@ -173,8 +173,8 @@ TEST_F(GlApisInAWindow, CoreAndEsDrawTheSamePicture) {
         ASSERT_TRUE(window_->ReadPixels(&pictures[i]));
         if (const char* dir = std::getenv("QUILLMAR_SHOT_DIR"))
             PngFile::Write(std::string(dir) + (i == 0 ? "/both-core.png" : "/both-es.png"), pictures[i], nullptr);
-        Engine::Get().SetPlatform(nullptr);
-        Engine::Reset();
+        FrameLoop::SetPlatform(nullptr);
+        FrameLoop::Reset();
     }
     ASSERT_EQ(pictures[0].width, pictures[1].width);
     ASSERT_EQ(pictures[0].height, pictures[1].height);
@@ -399,7 +399,7 @@ TEST_F(SafeAreaInAWindow, TopAndBottomAnchorsKeepClearOfTheInset) {
     };
     for (const Case& c : {Case{0, 0}, Case{60, 30}}) {
         SCOPED_TRACE(std::to_string(c.top) + "," + std::to_string(c.bottom));
-        Engine::Reset();
+        FrameLoop::Reset();
         auto o = testing_support::TestWindowOptions();
         o.safeTop = c.top;
         o.safeBottom = c.bottom;
@@ -432,7 +432,7 @@ TEST_F(SafeAreaInAWindow, TopAndBottomAnchorsKeepClearOfTheInset) {
         EXPECT_FLOAT_EQ(back->ScreenRect().yMin(), 0);
         EXPECT_FLOAT_EQ(inBox->ScreenRect().yMax(), 1260);
         Frame();
-        Engine::Get().SetPlatform(nullptr);
+        FrameLoop::SetPlatform(nullptr);
         window_.reset();
         // The inset goes with the window.
         EXPECT_EQ(Canvas::safeTop(), 0);

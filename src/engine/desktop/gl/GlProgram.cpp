@@ -6,7 +6,7 @@
 #include <glm/gtc/type_ptr.hpp>
 #include <vector>
 
-#include "engine/render/gl/GlShaders.h"
+#include "engine/desktop/gl/GlShaders.h"
 
 namespace engine {
 
