@@ -73,7 +73,7 @@ void GlRenderer::ReleaseRebuildable() {
     fonts_->DropGlyphs();
     const int pictures = textures_->DropUnused();
     scene_->SweepMeshes();
-    LogInfo("renderer: freed the glyph pages and " + std::to_string(pictures) + " picture(s)");
+    LogInfo("low memory: freed the glyph pages and " + std::to_string(pictures) + " picture(s) not drawn lately");
 }
 
 void GlRenderer::RenderFrame(int dw, int dh, int x, int y, int w, int h) {

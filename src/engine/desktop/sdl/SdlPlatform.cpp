@@ -272,9 +272,9 @@ bool SdlPlatform::PollEvents() {
     SDL_Event ev;
     while (SDL_PollEvent(&ev)) HandleEvent(ev, &winW, &winH);
     // Away: nothing is stepped or drawn until the app is back. The wait blocks in SDL's
-    // event wait, so a minimised window costs next to no CPU.
-    // The wait only looks; the events are then read as above, so SDL's marker for the
-    // end of a poll goes with them and the next frame's poll misses nothing.
+    // event wait, so a minimised window costs next to no CPU. It only looks; the events
+    // are then read as above, so SDL's marker for the end of a poll goes with them and
+    // the next frame's poll misses nothing.
     while (away_ && !closeRequested_) {
         if (whileAway) whileAway();
         if (SDL_WaitEventTimeout(nullptr, 250))
@@ -319,7 +319,6 @@ void SdlPlatform::HandleEvent(const SDL_Event& ev, int* winW, int* winH) {
             LeaveBackground();
             break;
         case SDL_APP_LOWMEMORY:
-            LogInfo("low memory: dropping glyph pages and pictures not drawn lately");
             SDL_GL_MakeCurrent(window_, glContext_);
             renderer_->ReleaseRebuildable();
             break;
