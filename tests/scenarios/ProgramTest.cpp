@@ -17,6 +17,7 @@
 
 #include "ProgramRun.h"
 #include "TestFolders.h"
+#include "TestWindow.h"
 #include "engine/io/PngFile.h"
 #include "game/data/ReqData.h"
 #include "game/platform/TorvelAdsManager.h"
@@ -114,9 +115,12 @@ TEST_F(ProgramTest, VersionNamesTheGamesVersionAndTheBuildsCommit) {
 
 TEST_F(ProgramTest, InAWindowItRunsCappedAndWritesTheScreenshot) {
     if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display";
-    const Outcome o = RunProgram("--seconds 3 --screenshot " + (dir / "shot.png").string() + " --save-dir " +
-                                 (dir / "save").string());
+    // The gles. run of this test draws the program through OpenGL ES, as the others do.
+    const bool es = testing_support::TestGlApi() == engine::SdlPlatform::GlApi::Es;
+    const Outcome o = RunProgram(std::string(es ? "--gl es " : "") + "--seconds 3 --screenshot " +
+                                 (dir / "shot.png").string() + " --save-dir " + (dir / "save").string());
     EXPECT_EQ(o.code, 0) << o.out;
+    EXPECT_EQ(o.out.find("OpenGL ES") != std::string::npos, es) << o.out;
     EXPECT_NE(o.out.find("at most"), std::string::npos) << o.out;  // the frame cap is on
     EXPECT_GT(std::filesystem::file_size(dir / "shot.png"), 1000u);
     // No audio device here: one line says so, not the sound library's own page.
@@ -130,6 +134,9 @@ TEST_F(ProgramTest, BadOptionsGetOneLineNamingTheOptionAndCodeTwo) {
     };
     const Case cases[] = {
         {"--bogus", "--bogus"},
+        {"--gl gles", "--gl: gles not in {core,es}"},
+        {"--safe-area 10", "--safe-area \"10\": expected TOP,BOTTOM"},
+        {"--safe-area 10,-1", "--safe-area \"10,-1\": expected TOP,BOTTOM"},
         {"--frames abc", "--frames \"abc\": expected a whole number from 1 to"},
         {"--frames 9223372036854775808", "--frames \"9223372036854775808\""},
         {"--matches 0 --autoplay", "--matches \"0\": expected a whole number from 1 to 1000000"},
