@@ -3,8 +3,8 @@
 // reason in `why`, when there is no display or no window could be opened; the tests then
 // skip.
 //
-// QUILLMAR_GL=es opens it on OpenGL ES 3.0 instead of 3.3 core: ctest runs every window
-// test a second time so (the "gles." ones), as a phone would draw.
+// QUILLMAR_GL=es opens it on OpenGL ES 3.0 instead of 3.3 core, as a phone draws: ctest
+// runs every window test a second time that way (the "gles." ones).
 #include <cstdlib>
 #include <memory>
 #include <string>

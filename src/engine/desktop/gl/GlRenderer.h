@@ -1,6 +1,7 @@
 #pragma once
-// Draws the world and the UI with OpenGL 3.3 core. Needs a current GL context (the SDL
-// platform owns it); game code never sees this class.
+// Draws the world and the UI with OpenGL 3.3 core or ES 3.0 (the same calls and shader
+// sources on both). Needs a current GL context (the SDL platform owns it); game code
+// never sees this class.
 //
 // One frame, drawn straight into the window's back buffer inside the letterboxed 9:16
 // box (a copy through an off-screen picture costs a software renderer a quarter of its

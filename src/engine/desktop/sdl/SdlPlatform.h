@@ -75,7 +75,8 @@ public:
     };
 
     // Opens the window. Returns nullptr, with a one-line reason in `error`, when there is
-    // no display, no OpenGL 3.3 or the renderer cannot start; the app then runs headless.
+    // no display, no context of the kind asked for (3.3 core, ES 3.0) or the renderer
+    // cannot start; the app then runs headless.
     static std::unique_ptr<SdlPlatform> Create(std::string* error);
     static std::unique_ptr<SdlPlatform> Create(const Options& options, std::string* error);
     ~SdlPlatform() override;
