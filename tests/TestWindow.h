@@ -32,7 +32,15 @@ inline std::unique_ptr<engine::SdlPlatform> OpenTestWindow(std::string* why,
         *why = "no display";
         return nullptr;
     }
-    auto platform = engine::SdlPlatform::Create(o, why);
+    // Under load, with several test processes opening windows on one Xvfb, SDL's X11
+    // driver now and then fails to start and SDL settles for its "offscreen" one; a
+    // second try finds the display.
+    std::unique_ptr<engine::SdlPlatform> platform;
+    for (int attempt = 0; attempt < 3 && !platform; ++attempt) {
+        why->clear();
+        platform = engine::SdlPlatform::Create(o, why);
+        if (why->find("offscreen") == std::string::npos) break;
+    }
     if (!platform) *why = "no window: " + *why;
     return platform;
 }

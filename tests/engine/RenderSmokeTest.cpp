@@ -349,7 +349,9 @@ TEST_F(RenderSmokeTest, ScreenshotIsAPngOfTheLastFrame) {
     auto* cam = camObj->AddComponent<Camera>();
     cam->background = Color(0.2f, 0.4f, 0.8f, 1);
     Frame(0.02f);
-    const std::string path = (std::filesystem::path(::testing::TempDir()) / "quillmar_shot.png").string();
+    // A folder of its own: the gles. run of this test may run beside this one.
+    testing_support::TempFolder folder("quillmar-shot");
+    const std::string path = (folder.path() / "shot.png").string();
     ASSERT_TRUE(platform_->SaveScreenshot(path));
     Image8 back;
     std::string error;
