@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Checks who includes what, so the layers stay apart:
 #   - game code (src/game) includes public engine headers only: nothing under a
-#     detail/ folder or a backend folder (desktop/gl, desktop/sdl, platform/headless),
-#     no SDL, GL or Bullet header, and nothing of the rooms that run the game (loop,
+#     detail/ folder or a backend folder (desktop/gl, desktop/sdl, platform/headless,
+#     platform/jni), no SDL, GL, Bullet or JNI header, and nothing of the rooms that run the game (loop,
 #     desktop);
 #   - public engine headers (the ones game code may include) include none of those
 #     either, or the game would get them through the back door;
@@ -40,8 +40,8 @@ if [ ! -d "$root/engine" ] || [ ! -d "$root/game" ]; then
   exit 2
 fi
 
-private='engine/([^"]*/)?detail/|engine/desktop/gl/|engine/desktop/sdl/|engine/desktop/sdl/|engine/platform/headless/'
-thirdparty='<(SDL[^>]*|epoxy/[^>]*|GL/[^>]*|GLES[^>]*|bt[^>]*|Bullet[^>]*|LinearMath/[^>]*|BulletCollision/[^>]*|BulletDynamics/[^>]*)>'
+private='engine/([^"]*/)?detail/|engine/desktop/gl/|engine/desktop/sdl/|engine/desktop/sdl/|engine/platform/headless/|engine/platform/jni/'
+thirdparty='<(jni\.h|SDL[^>]*|epoxy/[^>]*|GL/[^>]*|GLES[^>]*|bt[^>]*|Bullet[^>]*|LinearMath/[^>]*|BulletCollision/[^>]*|BulletDynamics/[^>]*)>'
 
 bad=0
 # report FILE LINE TEXT REASON
@@ -58,7 +58,7 @@ includes() {
 mapfile -t game_files < <(find "$root/game" -type f \( -name '*.h' -o -name '*.cpp' \) | sort)
 mapfile -t engine_files < <(find "$root/engine" -type f \( -name '*.h' -o -name '*.cpp' \) | sort)
 mapfile -t public_headers < <(find "$root/engine" -type f -name '*.h' | sort |
-  grep -vE "/detail/|/desktop/gl/|/desktop/sdl/|/platform/headless/" || true)
+  grep -vE "/detail/|/desktop/gl/|/desktop/sdl/|/platform/headless/|/platform/jni/" || true)
 
 check_layer() {
   local why=$1
@@ -68,7 +68,7 @@ check_layer() {
     if [[ $text =~ \"($private)[^\"]*\" ]]; then
       report "$file" "$line" "$text" "$why includes an engine-private header"
     elif [[ $text =~ $thirdparty ]]; then
-      report "$file" "$line" "$text" "$why includes an SDL, GL or Bullet header"
+      report "$file" "$line" "$text" "$why includes an SDL, GL, Bullet or JNI header"
     fi
   done < <(includes "$@")
 }

@@ -7,6 +7,7 @@
 #include "engine/core/Time.h"
 #include "engine/core/Tween.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/platform/HostActivity.h"
 #include "engine/platform/Input.h"
 #include "engine/platform/InputSink.h"
 #include "engine/platform/Platform.h"
@@ -62,6 +63,7 @@ void FrameLoop::Frame(float dt) {
     dt = engine.BeginFrame(dt);
     Input::SetSink(&g_sink);
     Input::BeginFrame();
+    HostActivity::Current()->TakeAnswers();
     engine.DeliverMessages();
 
     while (engine.BeginFixedStep()) FixedStep(engine);

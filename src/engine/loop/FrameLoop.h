@@ -4,7 +4,8 @@
 //
 // One frame, in this order:
 //   1. input events (Input::BeginFrame hands them to the UI's event system, the sink
-//      this loop sets), then queued SendMessage deliveries;
+//      this loop sets), then queued SendMessage deliveries, the host's answers from
+//      other threads among them;
 //   2. as many fixed steps of 0.02 s as the clock owes, at most 1/3 s worth; each step:
 //      pending Starts, every active behaviour's FixedUpdate in creation order, the
 //      physics step, then trigger callbacks, then contact callbacks;

@@ -41,6 +41,7 @@ HostActivity* HostActivity::Current() { return current ? current : &DefaultHost(
 void HostActivity::SetCurrent(HostActivity* host) { current = host; }
 
 void HostActivity::Call(const std::string& method, const std::vector<int>& args) {
+    if (!Admits(method)) return;
     LogInfo("host call " + Describe(method, args));
     calls_.emplace_back(method, args);
     ++counts_[method];

@@ -52,7 +52,15 @@ public:
     static HostActivity* Current();
     static void SetCurrent(HostActivity* host);
 
+    // Answers that reached this host from another thread since the last frame join the
+    // engine's messages; the engine calls it at the frame's message step, on the game's
+    // thread. Hosts that answer on the game's thread have nothing to do here.
+    virtual void TakeAnswers() {}
+
 protected:
+    // Whether this host takes the call at all; one it refuses is neither logged, counted
+    // nor handed on (a host that only the game's thread may call refuses the others).
+    virtual bool Admits(const std::string& /*method*/) { return true; }
     // What this host does with a call that was already logged and counted.
     virtual void Handle(const std::string& method, const std::vector<int>& args) = 0;
 
