@@ -1,18 +1,23 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds and runs every test.
-# Usage: scripts/test.sh [--sanitize]
+# Usage: scripts/test.sh [--sanitize] [--arm64]
 #   --sanitize  also builds with AddressSanitizer + UndefinedBehaviorSanitizer and runs
 #               the tests again in build-sanitize, and runs the fuzz targets.
+#   --arm64     also cross-builds for aarch64 (scripts/build_arm64.sh), runs the tests
+#               that need no display under qemu-aarch64, and checks that 20 autoplay
+#               matches of three seeds print the same lines on both machines.
 # Besides ctest (every test in a process of its own), the whole suite runs once more in
 # one process in shuffled order, so no test leans on another's leftovers.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 sanitize=0
+arm64=0
 for arg in "$@"; do
   case "$arg" in
     --sanitize) sanitize=1 ;;
-    -h|--help) sed -n 2,7p "$0"; exit 0 ;;
-    *) echo "usage: $0 [--sanitize]" >&2; exit 2 ;;
+    --arm64) arm64=1 ;;
+    -h|--help) sed -n 2,10p "$0"; exit 0 ;;
+    *) echo "usage: $0 [--sanitize] [--arm64]" >&2; exit 2 ;;
   esac
 done
 jobs=$(nproc 2>/dev/null || echo 2)
@@ -39,6 +44,33 @@ seed=$((RANDOM % 99999 + 1))
 echo "test: the whole suite in one process, shuffled with seed $seed"
 "${display[@]}" build/quillmar_tests --gtest_shuffle --gtest_random_seed="$seed" --gtest_brief=1
 
+window_tests='RenderSmoke|HostWindow|InAWindow|ShopWindow'
+
+if [ "$arm64" = 1 ]; then
+  start=$SECONDS
+  bash scripts/deps_arm64.sh
+  bash scripts/build_arm64.sh
+  # Under qemu-user, SDL's audio thread never gets going and a child forked from the
+  # test process hangs before it can exit: those tests stay with the native run.
+  emulator_misses='SdlAudioDevice|KeyValueStoreTest.OpenRemovesTempFilesOfInterruptedWritesButNotALiveOne'
+  env -u DISPLAY ctest --test-dir build-arm64 --output-on-failure -j"$jobs" -E "$window_tests|$emulator_misses"
+  # Same seed, same match on both CPUs.
+  work=$(mktemp -d "${TMPDIR:-/tmp}/quillmar-arm64-XXXXXX")
+  for s in 1 2 3; do
+    build/quillmar --headless --quiet --autoplay --matches 20 --seed "$s" --save-dir "$work/x86-$s" >"$work/x86-$s.txt"
+    qemu-aarch64 -L /usr/aarch64-linux-gnu build-arm64/quillmar --headless --quiet --autoplay --matches 20 \
+      --seed "$s" --save-dir "$work/arm-$s" >"$work/arm-$s.txt"
+    if ! cmp -s "$work/x86-$s.txt" "$work/arm-$s.txt"; then
+      echo "test: seed $s plays differently on arm64:" >&2
+      diff "$work/x86-$s.txt" "$work/arm-$s.txt" | head -n 6 >&2
+      exit 1
+    fi
+    echo "test: seed $s, 20 matches: the same lines on x86-64 and arm64 ($(md5sum <"$work/x86-$s.txt" | cut -c1-32))"
+  done
+  rm -rf "$work"
+  echo "test: the arm64 run took $((SECONDS - start)) s"
+fi
+
 if [ "$sanitize" = 1 ]; then
   bash scripts/build.sh sanitize
   # Leaks inside the system's GL driver, X, D-Bus, sound and font libraries are theirs,
@@ -46,7 +78,6 @@ if [ "$sanitize" = 1 ]; then
   export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
   export LSAN_OPTIONS=suppressions="$PWD/scripts/lsan.supp":print_suppressions=0
   export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
-  window_tests='RenderSmoke|HostWindow|InAWindow|ShopWindow'
   "${display[@]}" ctest --test-dir build-sanitize --output-on-failure -j"$jobs" -E "$window_tests"
   # Mesa unloads its driver before the leak check runs, which leaves the driver's own
   # allocations without a name to suppress them by. Loaded from the start, the driver
