@@ -7,7 +7,8 @@
 //
 // Every call is counted by method name and logged in one line, whichever host runs:
 // the headless host answers at once in the way SetVideoAnswer says; the desktop host
-// shows stand-ins for the phone's advertisements in the window.
+// shows stand-ins for the phone's advertisements in the window; the JNI host
+// (platform/jni) calls the phone's Java activity, whose answers may come from any thread.
 #include <map>
 #include <optional>
 #include <string>

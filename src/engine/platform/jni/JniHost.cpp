@@ -175,9 +175,13 @@ void JniHost::TakeAnswers() {
         answers.swap(inbox_);
     }
     for (Answer& a : answers) {
-        LogInfo("host sends " + a.method + "(\"" + a.argument + "\")" +
-                (a.object == callbackObject() ? "" : " to " + a.object));
-        Engine::Get().SendMessage(a.object, a.method, a.argument);
+        // Answers to the bridge take the way every host's answers take.
+        if (a.object == callbackObject()) {
+            SendCallback(a.method, a.argument);
+        } else {
+            LogInfo("host sends " + a.method + "(\"" + a.argument + "\") to " + a.object);
+            Engine::Get().SendMessage(a.object, a.method, a.argument);
+        }
     }
 }
 
