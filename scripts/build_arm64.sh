@@ -23,15 +23,17 @@ if [ ! -f "$prefix/lib/pkgconfig/bullet.pc" ]; then
   fi
   echo "build-arm64: Bullet from ${src%/}"
   # The libraries the game links, static, single precision like Debian's, and no
-  # demos, extras or tests.
+  # demos, extras, tests or Bullet 3. Its compiler warnings are Bullet's: the log is kept
+  # and shown only when the build fails.
+  log=$deps/bullet-build.log
   cmake -S "$src" -B "$deps/bullet-build" -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
     -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$prefix" -DLIB_SUFFIX= \
     -DCMAKE_C_FLAGS=-ffp-contract=off -DCMAKE_CXX_FLAGS=-ffp-contract=off \
     -DCMAKE_POSITION_INDEPENDENT_CODE=ON -DBUILD_SHARED_LIBS=OFF -DUSE_DOUBLE_PRECISION=OFF \
     -DBUILD_EXTRAS=OFF -DBUILD_BULLET2_DEMOS=OFF -DBUILD_OPENGL3_DEMOS=OFF -DBUILD_CPU_DEMOS=OFF \
     -DBUILD_UNIT_TESTS=OFF -DBUILD_PYBULLET=OFF -DBUILD_ENET=OFF -DBUILD_CLSOCKET=OFF \
-    -DINSTALL_LIBS=ON >/dev/null
-  cmake --build "$deps/bullet-build" -j "$jobs" --target install >/dev/null
+    -DBUILD_BULLET3=OFF -DINSTALL_LIBS=ON >"$log" 2>&1 || { cat "$log" >&2; exit 1; }
+  cmake --build "$deps/bullet-build" -j "$jobs" --target install >>"$log" 2>&1 || { tail -n 40 "$log" >&2; exit 1; }
 fi
 
 export QUILLMAR_PKG_CONFIG_PATH=$prefix/lib/pkgconfig
