@@ -135,9 +135,11 @@ int Run(const RunOptions& options) {
     engine::HostActivity::SetCurrent(host);
     desktopHost.autoClose = opt.autoplay;
     if (auto* sdl = dynamic_cast<engine::SdlPlatform*>(platform.get()))
-        desktopHost.rumble = [sdl](int ms) { sdl->Rumble(ms); };
+        desktopHost.rumble = [sdl](int ms) { return sdl->Rumble(ms); };
     engine::FrameLoop::SetPlatform(platform.get());
 
+    // The stand-ins speak the language the game's texts were given.
+    desktopHost.chinese = game::Language::chinese();
     engine::LogInfo(std::string("texts in ") + (game::Language::chinese() ? "Chinese" : "English"));
 
     game::RegisterScenes();

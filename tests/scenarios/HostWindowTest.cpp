@@ -13,6 +13,9 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <functional>
+#include <utility>
+#include <vector>
 
 #include "TestFolders.h"
 #include "engine/loop/FrameLoop.h"
@@ -30,6 +33,7 @@
 #include "engine/ui/RectTransform.h"
 #include "game/core/GameManager.h"
 #include "game/data/OnceData.h"
+#include "game/platform/AdManager.h"
 #include "game/platform/ByteManager.h"
 #include "game/platform/TorvelAdsManager.h"
 #include "game/ui/TooltipUI.h"
@@ -154,13 +158,16 @@ TEST_F(HostWindowTest, TheInterstitialCoversTheWindowAndClosesAfterTwoSeconds) {
     EXPECT_FALSE(overlay()->interstitialShown());
 }
 
-TEST_F(HostWindowTest, TheVideoPaysOnlyWhenItsCountdownRanOut) {
+TEST_F(HostWindowTest, TheVideoPaysOnlyOnceClosedAfterItsCountdownRanOut) {
     struct Case {
         const char* name;
         float watchFor;  // seconds before the player presses the button
+        bool closes;     // a tap in the first half second is the double tap that opened it
         int rewards;
     };
-    const Case cases[] = {{"skipped at once", 0.2f, 0}, {"skipped at 4 s", 4.0f, 0}, {"watched to the end", 5.3f, 1}};
+    const Case cases[] = {{"tapped at once", 0.2f, false, 0},
+                          {"skipped at 4 s", 4.0f, true, 0},
+                          {"watched to the end", 5.3f, true, 1}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         rewards_ = 0;
@@ -171,12 +178,102 @@ TEST_F(HostWindowTest, TheVideoPaysOnlyWhenItsCountdownRanOut) {
         Frames(frames / 2);
         if (c.rewards == 0 && c.watchFor > 1) Shot("video.png");  // mid-countdown
         Frames(frames - frames / 2);
+        // A finished video pays nothing while it is still up: the reward waits for the
+        // player to see the game again.
+        if (c.rewards) Shot("video-done.png");
+        EXPECT_EQ(rewards_, 0);
         Click("Skip");  // "Skip (no reward)" while counting, "Close" after the end
         Frames(3);      // an answer would arrive by now
-        EXPECT_FALSE(overlay()->videoShown());
+        EXPECT_EQ(overlay()->videoShown(), !c.closes);
         EXPECT_EQ(rewards_, c.rewards);
-        EXPECT_FALSE(game::TorvelAdsManager::VideoCallBack.has_value() && c.rewards == 1);
+        if (!c.closes) overlay()->Back();
     }
+}
+
+TEST_F(HostWindowTest, TheRewardArrivesWithTheVideoGone) {
+    bool shownAtReward = true;
+    game::TorvelAdsManager::ShowVideo(game::UIManager::Instance, [&] {
+        ++rewards_;
+        shownAtReward = overlay()->videoShown();
+    });
+    Frames(170);  // 5.6 s
+    Click("Skip");
+    Frames(2);
+    EXPECT_EQ(rewards_, 1);
+    EXPECT_FALSE(shownAtReward);
+}
+
+TEST_F(HostWindowTest, WithNobodyAtTheWindowTheFinishedVideoClosesItselfAndPays) {
+    host_.autoClose = true;
+    AskForVideo();
+    Frames(140);
+    EXPECT_EQ(rewards_, 0);
+    Frames(20);  // past 5 s
+    EXPECT_FALSE(overlay()->videoShown());
+    EXPECT_EQ(rewards_, 1);
+}
+
+TEST_F(HostWindowTest, TheSkipButtonLiesOverNoButtonThatOpensAVideo) {
+    AskForVideo();
+    Frames(2);
+    const Rect skip = RectTransform::Of(Find(overlay()->gameObject(), "Skip"))->ScreenRect();
+    overlay()->Back();
+    auto* ui = game::UIManager::Instance;
+    std::vector<std::pair<GameObject*, const char*>> openers = {
+        {ui->menuStar, "EnemyNum"}, {ui->menuStar, "EnemyPower"}, {ui->menuStar, "BigEnemy"},
+        {ui->menuResult, "ContinueX3"}, {ui->menuShop, "SetAds"}};
+    for (auto [panel, name] : openers) {
+        SCOPED_TRACE(name);
+        GameObject* g = Find(panel, name);
+        ASSERT_NE(g, nullptr);
+        const Rect r = RectTransform::Of(g)->ScreenRect();
+        const bool overlaps = r.xMin() < skip.xMax() && skip.xMin() < r.xMax() && r.yMin() < skip.yMax() &&
+                              skip.yMin() < r.yMax();
+        EXPECT_FALSE(overlaps);
+    }
+}
+
+TEST_F(HostWindowTest, BackClosesTheAdvertisementThatIsUpElseAsksBeforeQuitting) {
+    // A video closed early by Back pays nothing; a finished one pays as its button does.
+    for (const float watch : {2.0f, 5.5f}) {
+        rewards_ = 0;
+        AskForVideo();
+        Frames(static_cast<int>(watch * 30));
+        game::UIManager::Instance->SetTuichu();
+        Frames(2);
+        EXPECT_FALSE(overlay()->videoShown());
+        EXPECT_EQ(rewards_, watch > 5 ? 1 : 0);
+        EXPECT_FALSE(host_.quitRequested());
+    }
+    game::TorvelAdsManager::ShowChaPing();
+    Frames(2);
+    game::UIManager::Instance->SetTuichu();
+    EXPECT_FALSE(overlay()->interstitialShown());
+    EXPECT_FALSE(overlay()->quitPromptShown());
+
+    // With nothing up, the prompt; Cancel and a second Back both keep the game.
+    game::UIManager::Instance->SetTuichu();
+    Frames(1);
+    ASSERT_TRUE(overlay()->quitPromptShown());
+    Shot("quit.png");
+    Click("Cancel");
+    EXPECT_FALSE(overlay()->quitPromptShown());
+    game::UIManager::Instance->SetTuichu();
+    game::UIManager::Instance->SetTuichu();
+    EXPECT_FALSE(overlay()->quitPromptShown());
+    EXPECT_FALSE(host_.quitRequested());
+    game::UIManager::Instance->SetTuichu();
+    Frames(1);
+    Click("Quit");
+    EXPECT_TRUE(host_.quitRequested());
+}
+
+TEST_F(HostWindowTest, WithNobodyAtTheWindowBackQuitsAtOnce) {
+    host_.autoClose = true;
+    overlay();
+    game::UIManager::Instance->SetTuichu();
+    EXPECT_TRUE(host_.quitRequested());
+    EXPECT_FALSE(overlay()->quitPromptShown());
 }
 
 TEST_F(HostWindowTest, TheToastsBoxFitsItsTextInTheSameFrame) {
@@ -196,23 +293,51 @@ TEST_F(HostWindowTest, TheToastsBoxFitsItsTextInTheSameFrame) {
     EXPECT_LT(Brightness(y - 20, y + 20), sky - 30);
 }
 
-TEST_F(HostWindowTest, MoreGamesAndVibrationLeaveAShortNote) {
-    int rumbles = 0;
-    host_.rumble = [&](int ms) { rumbles += ms; };
-    const char* requests[] = {"OppoMoreGame", "createVibrator"};
-    for (const char* request : requests) {
-        SCOPED_TRACE(request);
-        if (std::string(request) == "OppoMoreGame")
-            game::TorvelAdsManager::OppoMoreGame();
-        else
-            game::TorvelAdsManager::Instance()->CreateVibrator(20);
-        Frames(1);
-        EXPECT_TRUE(overlay()->noteShown());
-        Shot((std::string(request) + ".png").c_str());
-        Frames(60);  // 2 s
-        EXPECT_FALSE(overlay()->noteShown());
+TEST_F(HostWindowTest, TheStandInsAnswerInTheChosenLanguageForAMoment) {
+    using S = HostActivity::StandIn;
+    struct Case {
+        const char* name;
+        std::function<void()> press;
+    };
+    const Case cases[] = {
+        {"more games", [] { game::TorvelAdsManager::OppoMoreGame(); }},
+        {"privacy", [] { game::TorvelAdsManager::ShowBanner(100); }},
+        {"feedback", [this] { host_.ShowStandIn(S::Feedback); }},
+        {"share", [] { game::AdManager::Instance()->ShowLuFengxiang(nullptr); }},
+        {"shop video gold", [] { game::AdManager::Instance()->showVideo(nullptr); }},
+    };
+    for (const bool chinese : {false, true}) {
+        host_.chinese = chinese;
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (chinese ? " zh" : " en"));
+            c.press();
+            Frames(1);
+            ASSERT_TRUE(overlay()->noteShown());
+            const std::string note = overlay()->noteText();
+            const bool hasCjk = std::any_of(note.begin(), note.end(), [](char ch) { return (ch & 0x80) != 0; });
+            EXPECT_EQ(hasCjk, chinese) << note;
+            Frames(60);  // 2 s
+            EXPECT_FALSE(overlay()->noteShown());
+        }
     }
-    EXPECT_EQ(rumbles, 20);
+    // The privacy page changed nothing of the banner's.
+    host_.chinese = false;
+    overlay();
+    EXPECT_EQ(overlay()->noteText(), "");
+}
+
+TEST_F(HostWindowTest, VibrationIsFeltWhereItCanBeAndNeverShown) {
+    for (const bool device : {true, false}) {
+        int rumbles = 0;
+        host_.rumble = [&](int ms) {
+            rumbles += ms;
+            return device;
+        };
+        game::TorvelAdsManager::Instance()->CreateVibrator(20);
+        Frames(1);
+        EXPECT_FALSE(overlay()->noteShown());
+        EXPECT_EQ(rumbles, 20);
+    }
 }
 
 TEST_F(HostWindowTest, WithNoAnswerNoVideoIsShownAndNothingIsPaid) {

@@ -36,6 +36,12 @@ HostActivity::~HostActivity() {
     if (current == this) current = nullptr;
 }
 
+void HostActivity::ShowStandIn(StandIn what) {
+    static const char* const kNames[] = {"more games", "feedback", "rate us", "share", "platform video"};
+    LogInfo(std::string("host: a phone opens its own page here (") + kNames[static_cast<int>(what)] + ")");
+    HandleStandIn(what);
+}
+
 HostActivity* HostActivity::Current() { return current ? current : &DefaultHost(); }
 
 void HostActivity::SetCurrent(HostActivity* host) { current = host; }

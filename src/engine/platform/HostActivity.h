@@ -47,6 +47,13 @@ public:
     static void SendCallback(const std::string& method, const std::string& argument);
     static void SendCallbackAfterLoad(const std::string& method, const std::string& argument);
 
+    // What a phone answers with a page or a service of its own (the store's pages, the
+    // feedback form, the short-video platform's sharing and videos): nothing comes back
+    // to the game, so it is no host call and is not counted; it is logged, and a host
+    // with a window shows for a moment what the phone would open.
+    enum class StandIn { MoreGames, Feedback, RateUs, Share, PlatformVideo };
+    void ShowStandIn(StandIn what);
+
     // The host the game talks to. Never null: until SetCurrent is called (and after
     // SetCurrent(nullptr)) it is a process-wide HeadlessHost. The caller keeps ownership
     // of what it passes; a host destroyed while current hands back to the default.
@@ -64,6 +71,7 @@ protected:
     virtual bool Admits(const std::string& /*method*/) { return true; }
     // What this host does with a call that was already logged and counted.
     virtual void Handle(const std::string& method, const std::vector<int>& args) = 0;
+    virtual void HandleStandIn(StandIn) {}
 
 private:
     std::vector<std::pair<std::string, std::vector<int>>> calls_;

@@ -70,7 +70,7 @@ UISetting* BuildSettingPanel(GameObject* panel, bool chinese) {
     setting->_SoundButton->onClick.AddListener([setting] { setting->SoundClick(); });
     setting->_ShockButton->onClick.AddListener([setting] { setting->ShockClick(); });
     setting->_MoreGameButton->onClick.AddListener([setting] { setting->MoreGameClick(); });
-    setting->_AppraiseButton->onClick.AddListener([setting] { setting->FeedBackClick(); });
+    setting->_AppraiseButton->onClick.AddListener([setting] { setting->AppraiseClick(); });
     feedback->onClick.AddListener([setting] { setting->FeedBackClick(); });
     privacy->onClick.AddListener([setting] { setting->SetYinSi(); });
     closeButton->onClick.AddListener([setting] { setting->CloseClick(); });

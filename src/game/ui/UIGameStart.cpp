@@ -14,6 +14,7 @@
 #include "game/platform/TorvelAdsManager.h"
 #include "game/ui/PanelChildren.h"
 #include "game/ui/UIManager.h"
+#include "game/ui/UIShop.h"
 
 namespace game {
 
@@ -160,7 +161,7 @@ void UIGameStart::BuyUpgrade(bool power) {
             if (menu) menu->SetButtonData();
             break;
         case OnceData::Upgrade::NoGold:
-            ByteManager::Instance()->ShowTip("金币不足");
+            ByteManager::Instance()->ShowTip(UIShop::NoGoldText());
             break;
         case OnceData::Upgrade::AtTop:
             break;

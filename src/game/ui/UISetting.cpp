@@ -1,5 +1,6 @@
 #include "game/ui/UISetting.h"
 
+#include "engine/platform/HostActivity.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "game/core/GameManager.h"
@@ -51,8 +52,21 @@ void UISetting::ShockClick() {
     Refresh();
 }
 
-void UISetting::MoreGameClick() { PlayButton(); }
-void UISetting::FeedBackClick() { PlayButton(); }
+// These open pages of the phone's own; the host shows for a moment what they would open.
+void UISetting::MoreGameClick() {
+    PlayButton();
+    HostActivity::Current()->ShowStandIn(HostActivity::StandIn::MoreGames);
+}
+
+void UISetting::FeedBackClick() {
+    PlayButton();
+    HostActivity::Current()->ShowStandIn(HostActivity::StandIn::Feedback);
+}
+
+void UISetting::AppraiseClick() {
+    PlayButton();
+    HostActivity::Current()->ShowStandIn(HostActivity::StandIn::RateUs);
+}
 
 void UISetting::SetYinSi() { TorvelAdsManager::ShowBanner(100); }
 

@@ -35,6 +35,7 @@ public:
     void ShockClick();
     void MoreGameClick();
     void FeedBackClick();
+    void AppraiseClick();
     // The privacy button: asks the host for its banner (100); no sound.
     void SetYinSi();
 

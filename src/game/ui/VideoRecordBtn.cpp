@@ -4,6 +4,7 @@
 
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
+#include "game/core/GameManager.h"
 #include "game/platform/ByteManager.h"
 
 namespace game {
@@ -57,7 +58,10 @@ void VideoRecordBtn::StopRecord() {
     std::snprintf(line, sizeof line, "录屏时间%.2f", elapsed);
     LogInfo(line);
     // "Exactly 3 s" by the game clock: its float steps may land a hair past 3.
-    if (elapsed <= 3.0f + 1e-4f) ByteManager::Instance()->ShowTip("录屏失败：录制时间低于3秒");
+    if (elapsed <= 3.0f + 1e-4f) {
+        const bool zh = !GameManager::Instance || GameManager::Instance->isChinese;
+        ByteManager::Instance()->ShowTip(zh ? "录屏失败：录制时间低于3秒" : "Recording failed: it was under 3 seconds");
+    }
 }
 
 }  // namespace game

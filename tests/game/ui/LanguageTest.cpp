@@ -7,7 +7,11 @@
 #include "engine/ui/Text.h"
 #include "game/SceneFixture.h"
 #include "game/scenes/Language.h"
+#include "game/platform/ByteManager.h"
+#include "game/ui/TooltipUI.h"
+#include "game/ui/UIGameStart.h"
 #include "game/ui/UIShop.h"
+#include "game/ui/VideoRecordBtn.h"
 
 namespace game::testing {
 namespace {
@@ -68,6 +72,18 @@ TEST_F(LanguageSceneTest, TheSceneTakesTheChoiceForTablesAndTexts) {
             shop->pageObject[0]->transform()->GetChild(0)->gameObject()->GetComponent<engine::Text>()->text;
         EXPECT_EQ(title, chinese ? "平  民" : "COMMON");
         EXPECT_EQ(UIShop::NoGoldText(), chinese ? "金币不足" : "Not enough gold");
+        shop->gameObject()->SetActive(false);
+
+        // The toasts of our own follow the language; the Chinese ones stay as they were.
+        OnceData::Instance()->_SaveData.mGold = 0;
+        UIGameStart::Instance->AddEnemyNumClick();
+        auto* tip = ByteManager::Instance()->TipUI.get();
+        ASSERT_NE(tip, nullptr);
+        EXPECT_EQ(tip->textUI->text, chinese ? "金币不足" : "Not enough gold");
+        VideoRecordBtn::Instance->StarRecord();
+        Step(10);
+        VideoRecordBtn::Instance->StopRecord();
+        EXPECT_EQ(tip->textUI->text, chinese ? "录屏失败：录制时间低于3秒" : "Recording failed: it was under 3 seconds");
         TearDown();
     }
 }

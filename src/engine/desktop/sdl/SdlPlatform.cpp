@@ -452,7 +452,7 @@ void SdlPlatform::LeaveBackground() {
     LogInfo("app: back in the foreground after " + std::to_string(RawNow() - awayStart_) + " s");
 }
 
-void SdlPlatform::Rumble(int milliseconds) {
+bool SdlPlatform::Rumble(int milliseconds) {
     if (!hapticTried_) {
         // Looked for once: most desktops have no motor, and asking costs a device scan.
         hapticTried_ = true;
@@ -464,9 +464,11 @@ void SdlPlatform::Rumble(int milliseconds) {
             }
             if (!haptic_) SDL_QuitSubSystem(SDL_INIT_HAPTIC);
         }
-        LogInfo(haptic_ ? std::string("rumble on ") + SDL_HapticName(0) : "no haptic device: vibration is shown only");
+        LogInfo(haptic_ ? std::string("rumble on ") + SDL_HapticName(0) : "no haptic device: vibration goes to the log");
     }
-    if (haptic_) SDL_HapticRumblePlay(haptic_, 0.6f, static_cast<Uint32>(std::max(0, milliseconds)));
+    if (!haptic_) return false;
+    SDL_HapticRumblePlay(haptic_, 0.6f, static_cast<Uint32>(std::max(0, milliseconds)));
+    return true;
 }
 
 double SdlPlatform::RawNow() const {

@@ -93,7 +93,8 @@ public:
     bool ReadPixels(Image8* out);
     // A rumble of `milliseconds` on the first haptic device, where the machine has one;
     // nothing otherwise.
-    void Rumble(int milliseconds);
+    // False when the machine has no haptic device to play it on.
+    bool Rumble(int milliseconds);
     // Makes the next PollEvents return false (the game asked to quit).
     void RequestClose() { closeRequested_ = true; }
 
