@@ -27,6 +27,18 @@ public:
     float outlineWidth = 0;  // pixels; 0: no outline
     float lineSpacing = 1;   // multiple of the font's line height
     bool wrap = true;
+    // Best fit: above 0, a text too large for its rectangle is drawn at the largest size
+    // from fontSize down to this one at which it fits, on its own lines (it does not
+    // wrap); a line still too wide at this size is cut and ends in "…".
+    int minFontSize = 0;
+
+    // What the renderer draws in a rectangle of `box` size: the text and the size as they
+    // are, unless best fit shrinks or cuts them.
+    struct Fit {
+        std::string text;
+        int fontSize = 0;
+    };
+    const Fit& Fitted(const Vector2& box) const;
 
     // The size the text needs unwrapped: the measurer's answer when the renderer has
     // installed one, the estimate otherwise.
@@ -38,6 +50,14 @@ public:
     // The renderer installs a measurer working from the real font; nullptr removes it.
     using Measurer = std::function<Vector2(const Text&)>;
     static void SetMeasurer(Measurer m);
+
+private:
+    // The last fit, worked out again only when the text, its sizes or its box change.
+    mutable Fit fit_;
+    mutable std::string fitFor_;
+    mutable Vector2 fitBox_{-1, -1};
+    mutable int fitSize_ = -1, fitMin_ = -1;
+    mutable bool fitMeasured_ = false;
 };
 
 }  // namespace engine

@@ -3,6 +3,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "game/scenes/UiKit.h"
 
 namespace game::panels {
 
@@ -31,6 +32,7 @@ GameObject* TextAt(GameObject* parent, const std::string& name, const Vector2& a
     t->color = color;
     t->alignment = Text::Alignment::MiddleCenter;
     t->wrap = false;
+    t->minFontSize = uikit::BestFitMinimum(fontSize);
     t->outlineColor = Color(0.14f, 0.16f, 0.29f, 1);
     t->outlineWidth = 4;
     t->raycastTarget = false;

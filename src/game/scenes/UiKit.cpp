@@ -1,5 +1,7 @@
 #include "game/scenes/UiKit.h"
 
+#include <algorithm>
+
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
@@ -35,6 +37,8 @@ Image* Picture(const std::string& name, GameObject* parent, const Vector2& at, c
     return img;
 }
 
+int BestFitMinimum(int fontSize) { return std::max(20, fontSize * 11 / 20); }
+
 Text* Label(const std::string& name, GameObject* parent, const Vector2& at, const Vector2& size,
             const std::string& text, int fontSize, const Color& color) {
     auto* t = Node(name, parent, at, size)->AddComponent<Text>();
@@ -46,6 +50,7 @@ Text* Label(const std::string& name, GameObject* parent, const Vector2& at, cons
     t->outlineColor = Color(0.09f, 0.1f, 0.22f, 1);
     t->outlineWidth = fontSize >= 40 ? 4 : 3;
     t->wrap = false;
+    t->minFontSize = BestFitMinimum(fontSize);
     t->raycastTarget = false;
     return t;
 }

@@ -26,7 +26,10 @@ GameObject* Stretch(const std::string& name, GameObject* parent);
 // through unless `blocks` is set.
 Image* Picture(const std::string& name, GameObject* parent, const Vector2& at, const Vector2& size,
                const std::string& sprite, const Color& color = Color::White(), bool blocks = false);
-// A one-line caption in the game's style: white, bold, dark outline.
+// The smallest size a caption of `fontSize` shrinks to before it is cut with "…".
+int BestFitMinimum(int fontSize);
+// A one-line caption in the game's style: white, bold, dark outline; a text too long
+// for its box shrinks, then ends in "…".
 Text* Label(const std::string& name, GameObject* parent, const Vector2& at, const Vector2& size,
             const std::string& text, int fontSize, const Color& color = Color::White());
 // A caption in both languages (see UILangText).

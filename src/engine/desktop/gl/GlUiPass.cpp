@@ -173,6 +173,7 @@ void GlUiPass::Draw(int width, int height, const glm::mat4* viewProj) {
     glDisable(GL_CULL_FACE);
 
     std::vector<FontAtlas::Quad> glyphs;
+    Text fitted;  // the drawn copy of a best-fit text
     const InputField* focused = EventSystem::focusedInputField();
     const std::vector<Canvas::DrawItem> items = Canvas::CollectDrawList();
     // An opaque picture over the whole screen (a full-screen panel's backdrop) hides all
@@ -271,8 +272,25 @@ void GlUiPass::Draw(int width, int height, const glm::mat4* viewProj) {
             SetState(tex, kModeRgba, world, opaque);
             const Rect& uv = raw->uvRect;
             Quad(m, r, uv.xMin(), uv.yMin(), uv.xMax(), uv.yMax(), c);
-        } else if (auto* text = dynamic_cast<Text*>(g)) {
-            if (text->fontSize <= 0) continue;
+        } else if (auto* original = dynamic_cast<Text*>(g)) {
+            if (original->fontSize <= 0) continue;
+            // A best-fit text is drawn as its fit: a copy of its style with the fitted
+            // size and string.
+            const Text* text = original;
+            // (Not while it is being typed in: the caret follows the full size.)
+            const bool typing = focused && focused->textComponent.get() == original;
+            if (original->minFontSize > 0 && !typing) {
+                const Text::Fit& fit = original->Fitted(r.size());
+                fitted.text = fit.text;
+                fitted.fontSize = fit.fontSize;
+                fitted.alignment = original->alignment;
+                fitted.bold = original->bold;
+                fitted.outlineColor = original->outlineColor;
+                fitted.outlineWidth = original->outlineWidth;
+                fitted.lineSpacing = original->lineSpacing;
+                fitted.wrap = false;
+                text = &fitted;
+            }
             // How many screen pixels one layout pixel of this text covers.
             float scale = 1;
             if (!world) scale = screenPerRef * std::max(glm::length(glm::vec3(m[0])), 0.05f);
@@ -300,7 +318,7 @@ void GlUiPass::Draw(int width, int height, const glm::mat4* viewProj) {
             // The focused field: the input method's text underlined, the selection lit, and
             // a blinking caret where typing goes in.
             float x0 = 0, x1 = 0;
-            if (focused && focused->textComponent.get() == text && focused->CaretSpan(&x0, &x1)) {
+            if (focused && focused->textComponent.get() == original && focused->CaretSpan(&x0, &x1)) {
                 const float mid = r.center().y;
                 const float half = text->fontSize * 0.55f;
                 SetState(textures_.white(), kModeRgba, world);
