@@ -39,6 +39,8 @@ std::unique_ptr<engine::Platform> MakePlatform(const RunOptions& opt, std::strin
     if (!opt.headless) {
         engine::SdlPlatform::Options window;
         if (opt.fps) window.fps = *opt.fps;
+        if (opt.windowWidth) window.width = *opt.windowWidth;
+        if (opt.windowHeight) window.height = *opt.windowHeight;
         window.icon = engine::Resources::FindFile("Quillmar/Image/app_icon", {".png"}).value_or(std::filesystem::path());
         window.gl = opt.glEs ? engine::SdlPlatform::GlApi::Es : engine::SdlPlatform::GlApi::Core;
         window.safeTop = opt.safeTop;

@@ -16,6 +16,7 @@ struct RunOptions {
     bool autoplay = false;
     std::optional<int> matches;
     std::string screenshot;
+    std::optional<int> windowWidth, windowHeight;  // window size in screen points; unset: 540 x 960
     std::optional<int> fps;  // window frame cap; 0: none; unset: vsync or the refresh rate
     bool quiet = false;
     bool glEs = false;  // the window draws through OpenGL ES 3.0, as on a phone

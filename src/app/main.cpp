@@ -50,13 +50,15 @@ constexpr double kMaxSeconds = 1e9;
 constexpr int kMaxMatches = 1'000'000;
 constexpr int kMaxFps = 1000;
 constexpr int kMaxInset = 2000;
+constexpr int kMinWindow = 100;
+constexpr int kMaxWindow = 16384;
 
 }  // namespace
 
 int main(int argc, char** argv) {
     CLI::App cli{"Quillmar - throw dice, release units, push the wall to the opponent's end line."};
     app::RunOptions opt;
-    std::string seed, frames, seconds, matches, fps, gl = "core", safeArea;
+    std::string seed, frames, seconds, matches, fps, gl = "core", safeArea, window;
     bool version = false;
     // Each option names what it takes, as the README and the messages below do.
     cli.add_flag("--version", version, "print the game's version and the build's commit, then exit");
@@ -79,6 +81,8 @@ int main(int argc, char** argv) {
                    "in a window: at most N frames a second, 1 to 1000, or 0 for no cap (default: the display's "
                    "refresh rate, through vsync where the driver has it)")
         ->type_name("N");
+    cli.add_option("--window", window, "in a window: its size WxH in screen points, e.g. 1080x1920 (default 540x960)")
+        ->type_name("WxH");
     cli.add_flag("--quiet", opt.quiet, "log warnings and errors only");
     cli.add_option("--gl", gl, "in a window: draw through OpenGL 3.3 core (core, the default) or OpenGL ES 3.0 (es)")
         ->check(CLI::IsMember({"core", "es"}))
@@ -139,6 +143,15 @@ int main(int argc, char** argv) {
             return Usage("--safe-area " + Shown(safeArea) + ": expected TOP,BOTTOM, two whole numbers of pixels from 0 to 2000");
         opt.safeTop = *top;
         opt.safeBottom = *bottom;
+    }
+    if (cli.count("--window")) {
+        const size_t x = window.find('x');
+        if (x != std::string::npos) {
+            opt.windowWidth = WholeNumber<int>(window.substr(0, x), kMinWindow, kMaxWindow);
+            opt.windowHeight = WholeNumber<int>(window.substr(x + 1), kMinWindow, kMaxWindow);
+        }
+        if (!opt.windowWidth || !opt.windowHeight)
+            return Usage("--window " + Shown(window) + ": expected WxH, each a whole number from 100 to 16384");
     }
     for (const auto& [name, value] : {std::pair<const char*, const std::string*>{"--save-dir", &opt.saveDir},
                                       {"--assets", &opt.assetDir},
