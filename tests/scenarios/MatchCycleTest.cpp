@@ -115,6 +115,8 @@ TEST_F(MatchCycleTest, ContinueThenTripleAtEveryCoinCountEndsInOneReloadWithTheR
         EXPECT_EQ(paid, 3 * (10 - over->coinsInFlight()));
         EXPECT_EQ(Stored().mGold, 30);
         over->ContinueX3Click();  // the video's reward
+        // The caption promises what the result will have paid in all.
+        EXPECT_EQ(over->_RewardText->text, std::to_string(paid + 3 * (30 - paid)) + " won!");
         ASSERT_TRUE(UntilReloaded(4));
         EXPECT_EQ(UIGameOver::resultsDone(), results + 1);
         EXPECT_EQ(Stored().mGold, paid + 3 * (30 - paid));

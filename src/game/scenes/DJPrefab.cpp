@@ -6,8 +6,8 @@
 #include "engine/ui/Image.h"
 #include "engine/render/ParticleBurst.h"
 #include "engine/ui/RectTransform.h"
-#include "engine/ui/Text.h"
 #include "game/field/DJ.h"
+#include "game/field/PadPulse.h"
 
 namespace game {
 
@@ -21,8 +21,8 @@ constexpr float kTriggerHeight = 0.4f;
 constexpr float kPixelsPerUnit = 100;
 constexpr float kFaceHeight = 0.015f;
 
-const Color kIconColour{1, 0.93f, 0.35f, 1};
-const Color kIconOutline{0.35f, 0.2f, 0.05f, 1};
+// The warm light that breathes under every pad.
+const Color kGlowColour{1, 0.92f, 0.55f, 0.5f};
 
 GameObject* BuildRemovalEffect() {
     GameObject* g = GameObject::Create("EffectDJ");
@@ -36,25 +36,22 @@ GameObject* BuildRemovalEffect() {
     return g;
 }
 
-GameObject* Icon(const std::string& name, const std::string& label, GameObject* parent) {
+// A pad's power as a picture: the tile with its icon and label, filling the tile node.
+GameObject* Icon(const std::string& name, const std::string& sprite, GameObject* parent) {
     GameObject* g = GameObject::Create(name, parent);
     RectTransform::AddStretch(g);
-    auto* t = g->AddComponent<Text>();
-    t->text = label;
-    t->fontSize = 46;
-    t->bold = true;
-    t->alignment = Text::Alignment::MiddleCenter;
-    t->color = kIconColour;
-    t->outlineColor = kIconOutline;
-    t->outlineWidth = 3;
-    t->raycastTarget = false;
+    auto* img = g->AddComponent<engine::Image>();
+    img->sprite = sprite;
+    img->raycastTarget = false;
     return g;
 }
 
-engine::Image* Picture(const std::string& name, GameObject* parent, const Vector2& size, const Color& c) {
+engine::Image* Picture(const std::string& name, GameObject* parent, const Vector2& size, const Color& c,
+                       const std::string& sprite) {
     GameObject* g = GameObject::Create(name, parent);
     RectTransform::AddAt(g, {0.5f, 0.5f}, size, {0, 0});
     auto* img = g->AddComponent<engine::Image>();
+    img->sprite = sprite;
     img->color = c;
     img->raycastTarget = false;
     return img;
@@ -79,12 +76,19 @@ GameObject* BuildDJ() {
     // the grass itself its texts would flicker in and out with the grass's depth.
     face->transform()->SetLocalPosition(Vector3(0, kFaceHeight, 0));
 
+    // From the bottom up: the breathing glow, the highlight in the colour of the side
+    // whose die stands on the pad, the rim (white, or that colour) and the power's tile.
     auto* pad = g->AddComponent<DJ>();
-    pad->ImEffect = Picture("ImEffect", face, {px, px}, Color::White());
-    pad->ImEffect->color.a = 0.55f;
-    pad->ImBg = Picture("ImBg", face, {px * 0.84f, px * 0.84f}, Color::White());
-    pad->Imagex2 = Icon("Imagex2", "x2", face);
-    pad->ImageBig = Icon("ImageBig", "BIG", face);
+    engine::Image* glow = Picture("Glow", face, {px * 1.5f, px * 1.5f}, kGlowColour, "Quillmar/Image/pad_glow");
+    pad->ImEffect = Picture("ImEffect", face, {px * 1.4f, px * 1.4f}, Color::White(), "Quillmar/Image/pad_glow");
+    pad->ImBg = Picture("ImBg", face, {px, px}, Color::White(), "Quillmar/Image/pad_rim");
+    GameObject* tile = GameObject::Create("Tile", face);
+    RectTransform::AddAt(tile, {0.5f, 0.5f}, {px * 0.84f, px * 0.84f}, {0, 0});
+    pad->Imagex2 = Icon("Imagex2", "Quillmar/Image/pad_x2", tile);
+    pad->ImageBig = Icon("ImageBig", "Quillmar/Image/pad_big", tile);
+    auto* pulse = g->AddComponent<PadPulse>();
+    pulse->tile = tile->transform();
+    pulse->glow = glow;
     pad->ImEffect->gameObject()->SetActive(false);
     pad->ImageBig->SetActive(false);
     pad->effPrefab = PrefabLibrary::GetOrRegister("Quillmar/Prefab/EffectDJ", BuildRemovalEffect);

@@ -28,6 +28,8 @@ Transform* NamePlate(GameObject* parent, const std::string& name, const Vector2&
     Image* plate = Picture("Plate", g, {0, 0}, {280, 80}, Pic("plate_name"));
     Text* t = Label("Name", plate->gameObject(), {0, 1}, {250, 60}, "", 38, kInk);
     t->outlineWidth = 0;
+    // A name keeps a readable size and loses its end rather than shrink to dust.
+    t->minFontSize = 28;
     Image* trophies = Picture("Trophies", g, {side * 232, 0}, {170, 68}, Pic("plate_dark"));
     Label("Count", trophies->gameObject(), {18, 0}, {110, 56}, "0", 38, kGoldText);
     Picture("Icon", trophies->gameObject(), {-54, 2}, {58, 58}, Pic("trophy"));

@@ -99,18 +99,19 @@ void BuildMenuStar(GameObject* panel) {
 
     // The player's badge and name.
     menu->myIcon = Picture("Badge", canvas, At(118, 1690), {150, 150}, Pic("avatar"));
-    Image* plate = Picture("Name", canvas, At(410, 1690), {380, 92}, Pic("plate_name"), Color::White(), true);
+    // The plate takes twelve wide characters at a readable size; the title gives way.
+    Image* plate = Picture("Name", canvas, At(437, 1690), {460, 92}, Pic("plate_name"), Color::White(), true);
     auto* field = plate->gameObject()->AddComponent<InputField>();
     field->characterLimit = kNameCharacterLimit;
-    Text* typed = Label("Text", plate->gameObject(), {0, 0}, {330, 70}, "", 42, kInk);
+    Text* typed = Label("Text", plate->gameObject(), {0, 0}, {420, 70}, "", 42, kInk);
     typed->outlineWidth = 0;
-    Text* hint = LangLabel("Placeholder", plate->gameObject(), {0, 0}, {330, 70}, "输入名字", "Your name", 40, kMuted);
+    Text* hint = LangLabel("Placeholder", plate->gameObject(), {0, 0}, {420, 70}, "输入名字", "Your name", 40, kMuted);
     hint->outlineWidth = 0;
     field->textComponent = typed;
     field->placeholder = hint;
     menu->_inputName = field;
 
-    Text* title = Label("Title", canvas, At(820, 1690), {460, 130}, "Quillmar", 96, Color(1, 0.86f, 0.3f, 1));
+    Text* title = Label("Title", canvas, At(872, 1690), {376, 130}, "Quillmar", 96, Color(1, 0.86f, 0.3f, 1));
     title->outlineWidth = 7;
 
     menu->_TrophyTrans = BuildTrophyPanel(canvas, At(540, 1420), {940, 330})->transform();

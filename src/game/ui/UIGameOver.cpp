@@ -101,7 +101,8 @@ void UIGameOver::ToLayer() {
     mGoldReward = ledger_.baseGold();
     mTrophyReward = ledger_.trophyReward();
     mGoldRewardVar = mGoldReward / kCoins;
-    if (_RewardText) _RewardText->text = std::to_string(mGoldReward) + " won!";
+    rewardShown_ = mGoldReward;
+    if (_RewardText) _RewardText->text = std::to_string(rewardShown_) + " won!";
     if (uiSlider) uiSlider->SetLocalPosition(Vector3(0, -170, 0));
     UIGameStart::SetTrophyData(uiTrophy);
     // The count starts with the result, so it has always finished (and been saved)
@@ -191,6 +192,10 @@ void UIGameOver::ContinueX3Click() {
     PlayButtonSound();
     const int tripled = SaturatingMul(mGoldReward, 3);
     ledger_.AddExtra(tripled - mGoldReward);
+    // The caption shows the match's whole reward once tripled: what the coins already
+    // paid and three times what was still owed.
+    rewardShown_ = SaturatingAdd(rewardShown_, tripled - mGoldReward);
+    if (_RewardText) _RewardText->text = std::to_string(rewardShown_) + " won!";
     mGoldReward = tripled;
     mGoldRewardVar = mGoldReward / kCoins;
     if (BtnContinueX3) BtnContinueX3->interactable = false;

@@ -92,6 +92,7 @@ private:
     bool countSaved_ = false;
     bool reloadRequested_ = false;
     bool filled_ = false;
+    int rewardShown_ = 0;  // the gold the caption promises
 };
 
 }  // namespace game
