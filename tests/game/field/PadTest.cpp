@@ -1,5 +1,9 @@
 #include "game/field/FieldFixture.h"
 
+#include <utility>
+
+#include "engine/io/Resources.h"
+
 using namespace game;
 using namespace game::testing;
 using engine::Vector3;
@@ -39,6 +43,32 @@ TEST_F(PadTest, PadsDrawnPastAnEdgeArePulledOntoTheField) {
     EXPECT_GT(pad->ImageBig->transform()->position().y, 0.01f);
     EXPECT_TRUE(pad->ImageBig->activeSelf());
     EXPECT_FALSE(pad->Imagex2->activeSelf());
+}
+
+TEST_F(PadTest, EachPowerShowsItsOwnPictureAndThePadBreathes) {
+    LoadScene();
+    DJ* big = Pad({1, 0, -2}, DJ::EnumDJType::toBig);
+    DJ* twice = Pad({-1, 0, -2}, DJ::EnumDJType::toDouble);
+    for (auto [pad, shown] : {std::pair{big, big->ImageBig}, std::pair{twice, twice->Imagex2}}) {
+        auto* picture = shown->GetComponent<engine::Image>();
+        ASSERT_NE(picture, nullptr);
+        EXPECT_TRUE(shown->activeInHierarchy());
+        EXPECT_TRUE(engine::Resources::FindFile(picture->sprite, {".png"}).has_value()) << picture->sprite;
+        EXPECT_TRUE(engine::Resources::FindFile(pad->ImBg->sprite, {".png"}).has_value()) << pad->ImBg->sprite;
+    }
+    EXPECT_NE(big->ImageBig->GetComponent<engine::Image>()->sprite, twice->Imagex2->GetComponent<engine::Image>()->sprite);
+    // The tile swells and settles within a breath; the pad itself keeps its size.
+    Step(15);
+    Transform* tile = big->ImageBig->transform()->parent();
+    float least = 10, most = 0;
+    for (int i = 0; i < 60; ++i) {
+        Step();
+        least = std::min(least, tile->localScale().x);
+        most = std::max(most, tile->localScale().x);
+        EXPECT_EQ(big->transform()->localScale(), Vector3(1));
+    }
+    EXPECT_LT(least, 1.01f);
+    EXPECT_GT(most, 1.04f);
 }
 
 TEST_F(PadTest, PadTakesTheColourOfTheLatestDieAndGivesItBackWhenItLeaves) {
