@@ -7,6 +7,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UITweens.h"
@@ -16,6 +17,9 @@
 #include "game/data/OnceData.h"
 #include "game/data/RankRule.h"
 #include "game/dice/DicePlayer.h"
+#include "game/field/DJ.h"
+#include "game/field/DJManager.h"
+#include "game/ui/HelpFrame.h"
 #include "game/ui/PanelChildren.h"
 
 namespace game {
@@ -183,7 +187,10 @@ void UIReady::SetHelpState(EnumHelpState state, float moveLong) {
     const int s = static_cast<int>(state);
     if (s < 0 || s > 5) return;
     switch (state) {
-        case EnumHelpState::Waiting: Show(_HelpWaiting, true); break;
+        case EnumHelpState::Waiting:
+            FrameHelp();
+            Show(_HelpWaiting, true);
+            break;
         case EnumHelpState::TochDown: {
             if (_HelpHand) {
                 _HelpHand->sprite = "Quillmar/Image/im_hand";
@@ -193,6 +200,7 @@ void UIReady::SetHelpState(EnumHelpState state, float moveLong) {
             const std::string lesson = LessonText(gm->GetHelpID());
             if (_HelpText && !lesson.empty()) _HelpText->text = lesson;
             _HelpWaiting->SetActive(false);
+            FrameHelp();
             if (_HelpMask) {
                 _HelpMask->gameObject()->SetActive(true);
                 DOFade(_HelpMask, 1, 0.5f);
@@ -221,6 +229,34 @@ void UIReady::SetHelpState(EnumHelpState state, float moveLong) {
             break;
         }
     }
+}
+
+void UIReady::FrameHelp() {
+    GameManager* gm = GameManager::Instance;
+    if (!gm || !gm->cameraGame) return;
+    std::vector<Vector3> pads;
+    if (DJManager::Instance)
+        for (const DJ* pad : DJManager::Instance->DJList) pads.push_back(pad->transform()->position());
+    const float wallZ = CenterWall::Instance ? CenterWall::Instance->transform()->position().z : 0.0f;
+    const HelpFrame f = HelpFrame::Compute(*gm->cameraGame, gm->MAP_WIDE, gm->MAP_HIGHT, wallZ, pads);
+    if (_HelpWaiting) RectTransform::Of(_HelpWaiting)->SetAnchoredPosition(f.waitingAt);
+    if (!_HelpMask) return;
+    // The four dark pieces round the lit window: above, below, left and right of it.
+    Transform* mask = _HelpMask->gameObject()->transform();
+    const float w = 540, h = 960;
+    const Rect& lit = f.lit;
+    const Rect pieces[] = {Rect::MinMax(-w, lit.yMax(), w, h), Rect::MinMax(-w, -h, w, lit.yMin()),
+                           Rect::MinMax(-w, lit.yMin(), lit.xMin(), lit.yMax()),
+                           Rect::MinMax(lit.xMax(), lit.yMin(), w, lit.yMax())};
+    for (int i = 0; i < 4; ++i) {
+        Transform* piece = mask->GetChild(i);
+        if (!piece) continue;
+        RectTransform* rt = RectTransform::Of(piece->gameObject());
+        rt->SetSizeDelta({std::max(0.0f, pieces[i].width), std::max(0.0f, pieces[i].height)});
+        rt->SetAnchoredPosition(pieces[i].center());
+    }
+    if (_HelpText) RectTransform::Of(_HelpText->gameObject())->SetAnchoredPosition(f.textAt);
+    if (_HelpCloseButton) RectTransform::Of(_HelpCloseButton->gameObject())->SetAnchoredPosition(f.buttonAt);
 }
 
 void UIReady::CloseHelpClick() {

@@ -71,6 +71,8 @@ public:
 private:
     void PlayStarAnimation();
     void OnHelpClosed();
+    // Fits the hint layer to the field as the match camera shows it now.
+    void FrameHelp();
     bool firstEnabled_ = false;
 };
 
