@@ -10,6 +10,7 @@
 #include "game/scenes/ScreenPanels.h"
 #include "game/scenes/UiKit.h"
 #include "game/scenes/UiValues.h"
+#include "game/ui/PriceTagLook.h"
 #include "game/ui/UIGameStart.h"
 #include "game/ui/UILangText.h"
 
@@ -41,7 +42,11 @@ Button* UpgradeCard(GameObject* parent, const std::string& name, const Vector2& 
     Image* freeTag = Picture("Free", g, {0, -118}, {230, 74}, Pic("tag_free"));
     LangLabel("Text", freeTag->gameObject(), {26, 0}, {150, 60}, free ? "观看" : "免费", free ? "WATCH" : "FREE", 36);
     Image* price = Picture("Price", g, {0, -118}, {230, 74}, Pic("tag_price"));
-    Label("Text", price->gameObject(), {26, 0}, {150, 60}, "0", 40, kGoldText);
+    Text* priceText = Label("Text", price->gameObject(), {26, 0}, {150, 60}, "0", 40, kGoldText);
+    auto* look = g->AddComponent<PriceTagLook>();
+    look->card = g->GetComponent<Image>();
+    look->priceText = priceText;
+    look->priceColour = kGoldText;
     Picture("Icon", g, {0, 50}, {124, 124}, Pic(icon));
     LangLabel("Title", g, {0, 128}, {260, 56}, zh, en, 40, Color::White());
     if (free) price->gameObject()->SetActive(false);

@@ -13,6 +13,7 @@
 #include "game/platform/ByteManager.h"
 #include "game/platform/TorvelAdsManager.h"
 #include "game/ui/PanelChildren.h"
+#include "game/ui/PriceTagLook.h"
 #include "game/ui/UIManager.h"
 #include "game/ui/UIShop.h"
 
@@ -126,6 +127,8 @@ void UIGameStart::RefreshUpgrade(Button* button, int level, int price) {
     SetChildActive(t, 2, price > 0);
     if (auto* priceText = ChildComponent<Text>(t, {2, 0})) priceText->text = std::to_string(price);
     auto* label = ChildComponent<Text>(t, {0});
+    auto* look = button->gameObject()->GetComponent<PriceTagLook>();
+    if (look) look->price = level < last ? price : 0;
     if (level < last) {
         if (label) label->text = "LVL " + std::to_string(level);
     } else {
