@@ -86,7 +86,11 @@ const Prefab* BuildAboutPrefab(bool chinese) {
         root->AddComponent<Button>()->transition = Selectable::Transition::None;
         GameObject* box = ImageAt(root, "Panel", {0.5f, 0.5f}, {760, 560}, {0, 0}, "Quillmar/Image/about_panel");
         box->GetComponent<Image>()->raycastTarget = false;
-        TextAt(box, "Title", {0.5f, 1}, {600, 100}, {0, -80}, 60, Color::White())->GetComponent<Text>()->text =
+        // The title stands on a ribbon across the top edge, as the settings' does: white
+        // letters straight on the cream panel would hardly show.
+        ImageAt(box, "Ribbon", {0.5f, 1}, {520, 130}, {0, 12}, "Quillmar/Image/shop_ribbon")
+            ->GetComponent<Image>()->raycastTarget = false;
+        TextAt(box, "Title", {0.5f, 1}, {400, 100}, {0, 14}, 60, Color::White())->GetComponent<Text>()->text =
             chinese ? "关  于" : "ABOUT";
         TextAt(box, "Game", {0.5f, 0.5f}, {600, 110}, {0, 40}, 84, Color(1, 0.85f, 0.3f, 1))->GetComponent<Text>()->text =
             "Quillmar";

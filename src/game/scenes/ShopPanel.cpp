@@ -106,6 +106,8 @@ GameObject* BuildCell(GameObject* page, int id) {
 
 }  // namespace
 
+constexpr float kBoardScale = 0.875f;
+
 UIShop* BuildShopPanel(GameObject* panel, bool chinese) {
     RectTransform::Of(panel);
     // The backdrop takes every press, so nothing of the menu below reacts.
@@ -148,7 +150,10 @@ UIShop* BuildShopPanel(GameObject* panel, bool chinese) {
     Button* videoButton = video->AddComponent<Button>();
 
     // The board with the pages of cells, the page title's ribbon and the arrows.
-    GameObject* board = ImageAt(panel, "Board", {0.5f, 0}, {1000, 1100}, {0, 585}, "Quillmar/Image/shop_board");
+    // Scaled to stand clear of the banner strip along the bottom (150 high) and of the
+    // preview panel above it.
+    GameObject* board = ImageAt(panel, "Board", {0.5f, 0}, {1000, 1100}, {0, 160 + kBoardScale * 550}, "Quillmar/Image/shop_board");
+    board->transform()->SetLocalScale(Vector3(kBoardScale, kBoardScale, 1));
     ImageAt(board, "Ribbon", {0.5f, 1}, {620, 150}, {0, 10}, "Quillmar/Image/shop_ribbon");
     auto* shop = panel->AddComponent<UIShop>();
     static const char* const kTitles[] = {"COMMON", "RARE", "HERO"};

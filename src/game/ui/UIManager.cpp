@@ -3,6 +3,8 @@
 #include "engine/platform/Input.h"
 #include "game/core/CenterWall.h"
 #include "game/core/GameManager.h"
+#include "game/field/DJ.h"
+#include "game/field/DJManager.h"
 #include "game/platform/TorvelAdsManager.h"
 #include "game/ui/UIGameOver.h"
 
@@ -59,6 +61,7 @@ void UIManager::SetMenuIndex(EnumMenu requested) {
             // again, and on every third result screen since start-up asks for an
             // interstitial and closes the banner a third time.
             if (menuResult) menuResult->SetActive(true);
+            HidePads();
             FillResult();
             TorvelAdsManager::num += 1;
             TorvelAdsManager::CloseBanner(0);
@@ -72,6 +75,15 @@ void UIManager::SetMenuIndex(EnumMenu requested) {
         case EnumMenu::Setting:
             break;
     }
+}
+
+// The match is over: the pads' bright faces would show through the dimmed field between
+// the result's panels. Only their looks go; the scene reloads after the result anyway.
+void UIManager::HidePads() {
+    if (!DJManager::Instance) return;
+    for (DJ* pad : DJManager::Instance->DJList)
+        if (Transform* face = pad->transform()->childCount() > 0 ? pad->transform()->GetChild(0) : nullptr)
+            face->gameObject()->SetActive(false);
 }
 
 // The result panel fills itself for mMenuIndex.

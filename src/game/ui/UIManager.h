@@ -35,6 +35,7 @@ public:
 
 private:
     void FillResult();
+    void HidePads();
     bool firstEnabled_ = false;
 };
 
