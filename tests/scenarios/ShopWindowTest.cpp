@@ -139,8 +139,11 @@ TEST_F(ShopWindowTest, EachPageShowsItsCellsAndThePreview) {
     EXPECT_EQ(shop->mPageIndex, 0);
     // The owned and in-use cells show their soldier in its colour; the locked one is dark
     // under its padlock; the one for sale has its golden price plate.
+    // Offsets are the cell's own pixels: the board is drawn scaled.
     auto cellAt = [&](int id, float dx, float dy) {
-        return At(Centre(shop->cellObject[static_cast<size_t>(id)]) + Vector2(dx, dy));
+        GameObject* cell = shop->cellObject[static_cast<size_t>(id)];
+        const float scale = RectTransform::Of(cell)->ScreenRect().width / RectTransform::Of(cell)->rect().width;
+        return At(Centre(cell) + Vector2(dx, dy) * scale);
     };
     const Rgb padlock = cellAt(4, 30, 14);
     EXPECT_GT(padlock.r, 200);

@@ -238,7 +238,8 @@ void Switch(Canvas& c, Rgba base, bool speaker, const std::string& caption) {
         Speaker(c, w * 0.12f, h * 0.45f, h * 0.5f);
     else
         Phone(c, w * 0.12f, h * 0.45f, h * 0.5f);
-    c.Text(caption, w * 0.42f, h * 0.45f, ButtonText(static_cast<int>(h * 0.32f), w * 0.4f));
+    // Narrower than the gap, so a long word keeps clear of the icon and the toggle.
+    c.Text(caption, w * 0.415f, h * 0.45f, ButtonText(static_cast<int>(h * 0.32f), w * 0.33f));
     Toggle(c, w * 0.66f, h * 0.24f, w * 0.92f, h * 0.66f, false);
 }
 Registrar kSound("Quillmar/Image/34", 680, 170, [](Canvas& c) { Switch(c, kBlue, true, "SOUND"); });

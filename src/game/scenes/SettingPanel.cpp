@@ -24,7 +24,7 @@ const Color kInk{0.14f, 0.16f, 0.29f, 1};
 Button* SmallButton(GameObject* parent, const std::string& name, const Vector2& pos, const char* face,
                     const std::string& caption) {
     GameObject* g = ImageAt(parent, name, {0.5f, 0.5f}, {330, 118}, pos, face);
-    TextAt(g, "Caption", {0.5f, 0.5f}, {300, 90}, {0, 4}, 44, Color::White())->GetComponent<Text>()->text = caption;
+    TextAt(g, "Caption", {0.5f, 0.5f}, {272, 90}, {0, 4}, 44, Color::White())->GetComponent<Text>()->text = caption;
     return g->AddComponent<Button>();
 }
 
