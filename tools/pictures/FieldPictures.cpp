@@ -3,6 +3,8 @@
 // glow under it, and the bright tile of the pad's power with its icon and label (gold
 // "x2" with two little dice, violet "BIG" with a fist raised over an up arrow). Shapes
 // and labels are large: on a 540-wide window a pad covers about 30 pixels.
+#include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "PictureKit.h"
@@ -25,7 +27,15 @@ Registrar kPadRim("Quillmar/Image/pad_rim", 256, 256, [](Canvas& c) {
 
 // The glow: white light fading out from the middle, tinted by the game.
 Registrar kPadGlow("Quillmar/Image/pad_glow", 256, 256, [](Canvas& c) {
-    c.Fill(Circle(128, 128, 127), Radial(128, 128, 127, Rgba{1, 1, 1, 0.95f}, Rgba{1, 1, 1, 0}), 0);
+    // Full under the pad (two thirds of the picture), then fading out to the edge: the
+    // pad stands in a halo a third of its size wide.
+    c.Fill(Circle(128, 128, 127),
+           [](float x, float y) {
+               const float d = std::sqrt((x - 128) * (x - 128) + (y - 128) * (y - 128));
+               const float t = std::clamp((127 - d) / (127 - 84), 0.0f, 1.0f);
+               return Rgba{1, 1, 1, t * t};
+           },
+           0);
 });
 
 // A small die face seen from above, for the double pad's icon.

@@ -17,7 +17,7 @@ public:
 
     Transform* tile = nullptr;      // scaled
     engine::Image* glow = nullptr;  // brightened
-    float glowLow = 0.35f, glowHigh = 0.75f;
+    float glowLow = 0.5f, glowHigh = 0.95f;
 
     void Update() override;
 };

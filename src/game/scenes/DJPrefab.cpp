@@ -22,7 +22,7 @@ constexpr float kPixelsPerUnit = 100;
 constexpr float kFaceHeight = 0.015f;
 
 // The warm light that breathes under every pad.
-const Color kGlowColour{1, 0.92f, 0.55f, 0.5f};
+const Color kGlowColour{1, 0.62f, 0.1f, 1};
 
 GameObject* BuildRemovalEffect() {
     GameObject* g = GameObject::Create("EffectDJ");
