@@ -44,7 +44,7 @@ seed=$((RANDOM % 99999 + 1))
 echo "test: the whole suite in one process, shuffled with seed $seed"
 "${display[@]}" build/quillmar_tests --gtest_shuffle --gtest_random_seed="$seed" --gtest_brief=1
 
-window_tests='RenderSmoke|HostWindow|InAWindow|ShopWindow'
+window_tests='RenderSmoke|HostWindow|InAWindow|ShopWindow|TextFitTest'
 
 if [ "$arm64" = 1 ]; then
   start=$SECONDS
