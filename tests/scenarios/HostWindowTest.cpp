@@ -17,6 +17,7 @@
 #include <utility>
 #include <vector>
 
+#include "FindByName.h"
 #include "TestFolders.h"
 #include "engine/loop/FrameLoop.h"
 #include "engine/core/Engine.h"
@@ -95,14 +96,7 @@ protected:
         Input::QueuePointer(e);
         Frames(1);
     }
-    static GameObject* Find(GameObject* g, const std::string& name) {
-        for (int i = 0; i < g->transform()->childCount(); ++i) {
-            GameObject* c = g->transform()->GetChild(i)->gameObject();
-            if (c->name() == name) return c;
-            if (GameObject* f = Find(c, name)) return f;
-        }
-        return nullptr;
-    }
+    static GameObject* Find(GameObject* g, const std::string& name) { return testing_support::FindByName(g, name); }
     HostOverlay* overlay() { return host_.overlay(); }
     // The picture's average brightness over a band of the reference screen.
     float Brightness(float yFrom, float yTo) {

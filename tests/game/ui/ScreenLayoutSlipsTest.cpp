@@ -3,6 +3,7 @@
 // result's panels.
 #include <gtest/gtest.h>
 
+#include "FindByName.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "game/SceneFixture.h"
@@ -19,14 +20,7 @@ using engine::RectTransform;
 
 class ScreenLayoutSlipsTest : public SceneFixture {
 protected:
-    static GameObject* Find(GameObject* g, const std::string& name) {
-        for (int i = 0; i < g->transform()->childCount(); ++i) {
-            GameObject* c = g->transform()->GetChild(i)->gameObject();
-            if (c->name() == name) return c;
-            if (GameObject* f = Find(c, name)) return f;
-        }
-        return nullptr;
-    }
+    static GameObject* Find(GameObject* g, const std::string& name) { return testing_support::FindByName(g, name); }
 };
 
 TEST_F(ScreenLayoutSlipsTest, TheShopBoardStandsClearOfTheBannerAndThePreview) {
