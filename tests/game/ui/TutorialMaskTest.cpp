@@ -66,7 +66,9 @@ TEST_F(TutorialMaskTest, EachLessonLightsWhatItIsAboutAndCoversNothingOfTheMatch
                                         Vector3(-gm->MAP_WIDE, 0, wallZ), Vector3(gm->MAP_WIDE, 0, wallZ)};
         std::vector<Vector3> pads;
         for (const DJ* pad : DJManager::Instance->DJList) pads.push_back(pad->transform()->position());
-        if (lesson == 2) EXPECT_FALSE(pads.empty()) << "the pad lesson has its guided pad";
+        if (lesson == 2) {
+            EXPECT_FALSE(pads.empty()) << "the pad lesson has its guided pad";
+        }
         for (const Vector3& p : pads)
             if (p.z < wallZ) lightMe.push_back(p);
         for (const Vector3& p : lightMe) EXPECT_TRUE(lit.Contains(Seen(p))) << p.x << "," << p.y << "," << p.z;

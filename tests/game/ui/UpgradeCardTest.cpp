@@ -47,7 +47,11 @@ TEST_F(UpgradeCardTest, ACardThatCannotBePaidLooksSoUntilTheGoldIsThere) {
     }
     // The big-unit card has nothing to pay: it never greys.
     auto* bigLook = menu->_ButtonBigEnemy->gameObject()->GetComponent<PriceTagLook>();
-    if (bigLook) EXPECT_TRUE(bigLook->canPay());
+    ASSERT_NE(bigLook, nullptr);
+    save.mGold = 0;
+    Step();
+    EXPECT_TRUE(bigLook->canPay());
+    EXPECT_NE(menu->_ButtonBigEnemy->gameObject()->GetComponent<engine::Image>()->color, PriceTagLook::kShortCard);
 }
 
 }  // namespace
