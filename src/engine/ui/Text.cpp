@@ -43,6 +43,11 @@ const Text::Fit& Text::Fitted(const Vector2& box) const {
         const Vector2 need = probe.PreferredSize();
         return need.x <= box.x + 0.5f && need.y <= box.y + 0.5f;
     };
+    auto fitsAcross = [&](const std::string& s, int size) {
+        probe.text = s;
+        probe.fontSize = size;
+        return probe.PreferredSize().x <= box.x + 0.5f;
+    };
     if (fits(text, fontSize)) return fit_;
     // Widths grow about in step with the size: start from the size that step predicts,
     // then walk down to the first that really fits.
@@ -55,18 +60,19 @@ const Text::Fit& Text::Fitted(const Vector2& box) const {
     fit_.fontSize = size;
     if (fits(text, size)) return fit_;
 
-    // At the smallest size: every line too wide loses characters from its end.
+    // At the smallest size: every line too wide loses characters from its end. (A box too
+    // low for even the smallest size is left to overflow: cutting would not help.)
     const std::vector<char32_t> all = Utf8Decode(text);
-    std::string out, line;
+    std::string out;
     std::vector<char32_t> cps;
     auto flush = [&] {
-        if (!fits(Utf8Encode(cps), size)) {
+        if (!fitsAcross(Utf8Encode(cps), size)) {
             while (!cps.empty()) {
                 cps.pop_back();
                 while (!cps.empty() && cps.back() == U' ') cps.pop_back();
                 std::vector<char32_t> cut = cps;
                 cut.push_back(U'\u2026');
-                if (fits(Utf8Encode(cut), size)) break;
+                if (fitsAcross(Utf8Encode(cut), size)) break;
             }
             cps.push_back(U'\u2026');
         }
