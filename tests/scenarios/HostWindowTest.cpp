@@ -38,6 +38,7 @@
 #include "game/platform/ByteManager.h"
 #include "game/platform/TorvelAdsManager.h"
 #include "game/ui/TooltipUI.h"
+#include "game/ui/TouchCo.h"
 #include "game/scenes/Scenes.h"
 #include "game/ui/UIManager.h"
 
@@ -260,6 +261,14 @@ TEST_F(HostWindowTest, BackClosesTheAdvertisementThatIsUpElseAsksBeforeQuitting)
     Frames(1);
     Click("Quit");
     EXPECT_TRUE(host_.quitRequested());
+}
+
+TEST_F(HostWindowTest, TheAboutPanelOpensOnTheGamesCanvasUnderTheHostsPrompt) {
+    ASSERT_TRUE(overlay()->bannerShown());  // the host's overlay is up, above every canvas
+    GameObject* top = game::TouchCo::TopCanvas();
+    ASSERT_NE(top, nullptr);
+    EXPECT_NE(top, overlay()->gameObject());
+    EXPECT_FALSE(top->dontDestroyOnLoad());
 }
 
 TEST_F(HostWindowTest, WithNobodyAtTheWindowBackQuitsAtOnce) {

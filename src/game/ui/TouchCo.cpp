@@ -27,10 +27,18 @@ void TouchCo::TouchDown() {
     about->transform()->SetParent(canvas->transform(), false);
 }
 
+// Objects that survive scene loads belong to no scene: the host's overlay above every
+// canvas is one, and an about panel opened on it would cover the host's own dialogs.
+bool TouchCo::InScene(GameObject* g) {
+    Transform* t = g->transform();
+    while (t->parent()) t = t->parent();
+    return !t->gameObject()->dontDestroyOnLoad();
+}
+
 GameObject* TouchCo::TopCanvas() {
     Canvas* best = nullptr;
     for (Canvas* c : Engine::Get().FindObjectsOfType<Canvas>()) {
-        if (!c->enabled) continue;
+        if (!c->enabled || !InScene(c->gameObject())) continue;
         if (!best || c->sortingLayer > best->sortingLayer ||
             (c->sortingLayer == best->sortingLayer && c->sortingOrder > best->sortingOrder))
             best = c;

@@ -18,10 +18,13 @@ public:
     void Awake() override;
     void TouchDown();
 
-    // The canvas the about panel opens on: among the enabled canvases on active objects
-    // the one with the highest sorting layer, then the highest sorting order; on a full
-    // tie the first found.
+    // The canvas the about panel opens on: among the scene's enabled canvases on active
+    // objects the one with the highest sorting layer, then the highest sorting order; on
+    // a full tie the first found.
     static GameObject* TopCanvas();
+
+private:
+    static bool InScene(GameObject* g);
 };
 
 }  // namespace game
