@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <thread>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -74,7 +75,8 @@ TEST_F(SdlAudioDeviceTest, ABrokenClipPlaysNothingAndDoesNotStopTheOthers) {
 
 TEST(SdlAudioDeviceMixTest, OverlappingEffectsStayBelowTheRail) {
     // SDL's "disk" output writes the final mix to a file: what a speaker would get.
-    const std::string out = ::testing::TempDir() + "quillmar_mix.raw";
+    // Named after the process: another test run on the same machine mixes into its own file.
+    const std::string out = ::testing::TempDir() + "quillmar_mix_" + std::to_string(getpid()) + ".raw";
     setenv("SDL_AUDIODRIVER", "disk", 1);
     setenv("SDL_DISKAUDIOFILE", out.c_str(), 1);
     {
