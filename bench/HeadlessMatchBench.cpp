@@ -6,10 +6,12 @@
 //
 //   ./quillmar_bench --benchmark_filter=HeadlessMatch
 //
-// Only the frames of play count (from the end of the pairing to the wall's result): the
-// menus and the pairing are cheap and would flatter the figure. Reports the factor
-// (simulated seconds of play per second of wall time), the matches, their mean length and
-// the wins.
+// x_real_time counts the frames of play alone (from the end of the pairing to the wall's
+// result); x_real_time_cycle counts the whole process as a player's evening runs it: the
+// start-up scene, the menus, the search, the result screens and every scene load, so what
+// the frames outside play cost shows as the gap between the two. Also reports the
+// matches, their mean length, the wins, and what a frame outside play costs
+// (outside_us_per_frame) and a scene load (load_ms, the frame that loads it).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -21,6 +23,7 @@
 #include "engine/core/Time.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "game/driver/AutoPilot.h"
+#include "game/core/GameManager.h"
 #include "game/data/ReqData.h"
 
 using namespace engine;
@@ -43,36 +46,57 @@ void HeadlessMatch(benchmark::State& state) {
     record.mGold = 0;  // nothing to buy: the rank stays where it was set
     const std::string saved = record.ToJson();
     for (auto _ : state) {
-        double playWall = 0;
-        long long playFrames = 0;
+        double playWall = 0, wholeWall = 0, loadWall = 0;
+        long long playFrames = 0, wholeFrames = 0, loads = 0;
+        double outsideWall = 0;
+        long long outsideFrames = 0;
         long long bodySum = 0;
         int bodyMost = 0;
         double seconds = 0;
         int matches = 0;
         int wins = 0;
         for (unsigned long long seed : kSeeds) {
+            const auto started = std::chrono::steady_clock::now();
             HeadlessSession session("quillmar-speed", seed, kMatchesPerSeed, saved);
+            wholeWall += std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
             game::AutoPilot* pilot = &session.pilot();
+            pilot->SetResultListener([&](const game::AutoPilot::Result& r) {
+                seconds += r.seconds;
+                wins += r.outcome > 0;
+                ++matches;
+            });
             while (!pilot->finished()) {
                 const bool playing = pilot->playing();
+                const auto* sceneBefore = game::GameManager::Instance;
                 const auto t0 = std::chrono::steady_clock::now();
                 session.Frame();
+                const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+                wholeWall += wall;
+                ++wholeFrames;
+                if (game::GameManager::Instance != sceneBefore) {
+                    loadWall += wall;
+                    ++loads;
+                } else if (!playing) {
+                    outsideWall += wall;
+                    ++outsideFrames;
+                }
                 if (playing) {
-                    playWall += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+                    playWall += wall;
                     ++playFrames;
                     const int bodies = Engine::Get().physics().bodyCount();
                     bodySum += bodies;
                     bodyMost = std::max(bodyMost, bodies);
                 }
             }
-            for (const auto& r : pilot->results()) {
-                seconds += r.seconds;
-                wins += r.outcome > 0;
-                ++matches;
-            }
         }
         const double played = static_cast<double>(playFrames) * Time::kFixedDeltaTime;
         state.counters["x_real_time"] = playWall > 0 ? played / playWall : 0;
+        state.counters["x_real_time_cycle"] =
+            wholeWall > 0 ? static_cast<double>(wholeFrames) * Time::kFixedDeltaTime / wholeWall : 0;
+        state.counters["outside_us_per_frame"] =
+            outsideFrames > 0 ? outsideWall * 1e6 / static_cast<double>(outsideFrames) : 0;
+        state.counters["outside_share"] = wholeWall > 0 ? (wholeWall - playWall) / wholeWall : 0;
+        state.counters["load_ms"] = loads > 0 ? loadWall * 1000.0 / static_cast<double>(loads) : 0;
         state.counters["matches"] = matches;
         state.counters["mean_match_s"] = matches > 0 ? seconds / matches : 0;
         state.counters["wins"] = wins;

@@ -1,11 +1,12 @@
-// A long headless run: 1,000 autoplayed matches in one process, each in a freshly loaded
-// game scene, as a player's evening would go. Memory must stay flat: the resident size
-// after 1,000 matches should match the one after 10. Takes a few minutes; run it alone:
+// A long headless run: 5,000 autoplayed matches in one process, each in a freshly loaded
+// game scene, as a player's many evenings would go. Memory must stay flat: nothing the
+// game keeps may grow with the matches played. Takes a few minutes; run it alone:
 //
 //   ./quillmar_bench --benchmark_filter=Soak
 //
-// Reports the resident, peak and heap-in-use memory (MB) after 10, 100, 500 and 1,000
-// matches, and the resident growth from 10 to 1,000.
+// Reports the resident, peak and heap-in-use memory (MB) after 10, 100, 500, 1,000 and
+// 5,000 matches, the resident growth from 10 to 5,000 and the heap's growth from 100 to
+// 5,000 in per cent (the first hundred matches fill the caches and pools a run keeps).
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 
@@ -35,16 +36,17 @@ double MemoryMb(const char* field) {
     return 0;
 }
 
-void BM_SoakThousandMatches(benchmark::State& state) {
+void BM_SoakFiveThousandMatches(benchmark::State& state) {
+    constexpr int kMatches = 5000;
     for (auto _ : state) {
-        HeadlessSession session("quillmar-soak", 11, 1000);
+        HeadlessSession session("quillmar-soak", 11, kMatches);
         game::AutoPilot* pilot = &session.pilot();
         size_t next = 0;
-        const size_t marks[] = {10, 100, 500, 1000};
+        const int marks[] = {10, 100, 500, 1000, kMatches};
         constexpr size_t kMarks = sizeof marks / sizeof marks[0];
         while (!pilot->finished()) {
             session.Frame();
-            if (next < kMarks && pilot->results().size() >= marks[next]) {
+            if (next < kMarks && pilot->reported() >= marks[next]) {
                 const std::string n = std::to_string(marks[next]);
                 state.counters["rss_mb_" + n] = MemoryMb("VmRSS");
                 state.counters["peak_mb_" + n] = MemoryMb("VmHWM");
@@ -54,9 +56,11 @@ void BM_SoakThousandMatches(benchmark::State& state) {
                 ++next;
             }
         }
-        state.counters["growth_mb_10_to_1000"] = state.counters["rss_mb_1000"] - state.counters["rss_mb_10"];
+        state.counters["growth_mb_10_to_5000"] = state.counters["rss_mb_5000"] - state.counters["rss_mb_10"];
+        state.counters["heap_growth_pct_100_to_5000"] =
+            (state.counters["heap_mb_5000"] / state.counters["heap_mb_100"] - 1.0) * 100.0;
     }
 }
-BENCHMARK(BM_SoakThousandMatches)->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK(BM_SoakFiveThousandMatches)->Iterations(1)->Unit(benchmark::kSecond);
 
 }  // namespace

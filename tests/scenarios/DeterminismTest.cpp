@@ -41,11 +41,11 @@ protected:
         LoadScene(3, 0, seed);
         AutoPilot* pilot = AutoPilot::Install(1, false);
         Run run;
+        pilot->SetResultListener([&run](const AutoPilot::Result& r) { run.results.push_back(r); });
         for (int i = 0; i < 50 * 600 && !pilot->finished(); ++i) {
             Step();
             if (i == 50 * 6) run.midHash = StateHash();  // three seconds into the match
         }
-        run.results = pilot->results();
         TearDown();
         return run;
     }

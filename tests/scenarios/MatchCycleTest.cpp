@@ -1,5 +1,6 @@
 // Whole match cycles through the real screens: menu, pairing, tutorial, result, reload.
 #include <cmath>
+#include <vector>
 
 #include "engine/loop/FrameLoop.h"
 #include "engine/core/SceneManager.h"
@@ -151,20 +152,22 @@ TEST_F(MatchCycleTest, TrophyChangesNeverTakeMoreThanThereIs) {
 TEST_F(MatchCycleTest, AFreshSavePlaysThreeTutorialMatchesThenANormalOne) {
     LoadScene(0, 0, 3);
     AutoPilot* pilot = AutoPilot::Install(4, false);
+    std::vector<AutoPilot::Result> results;
+    pilot->SetResultListener([&results](const AutoPilot::Result& r) { results.push_back(r); });
     bool assisted[4] = {}, helpSeen[4] = {};
     int steps = 0;
     while (!pilot->finished() && steps < 50 * 60 * 20) {
         Step();
         ++steps;
-        const size_t match = std::min<size_t>(pilot->results().size(), 3);
+        const size_t match = std::min<size_t>(results.size(), 3);
         if (HelpPlayer::Instance && HelpPlayer::Instance->mState != HelpPlayer::EnumState::Pause) assisted[match] = true;
         if (GameManager::Instance && GameManager::Instance->mHelp > 0) helpSeen[match] = true;
     }
     ASSERT_TRUE(pilot->finished());
-    ASSERT_EQ(pilot->results().size(), 4u);
+    ASSERT_EQ(results.size(), 4u);
     for (int i = 0; i < 4; ++i) {
         SCOPED_TRACE(i);
-        const auto& r = pilot->results()[static_cast<size_t>(i)];
+        const auto& r = results[static_cast<size_t>(i)];
         EXPECT_EQ(r.tutorial, i < 3);
         EXPECT_EQ(helpSeen[i], i < 3);
         EXPECT_EQ(assisted[i], i < 3);
@@ -174,7 +177,7 @@ TEST_F(MatchCycleTest, AFreshSavePlaysThreeTutorialMatchesThenANormalOne) {
         EXPECT_GT(r.diceMy, 0);
         EXPECT_EQ(r.level, i + 1);
     }
-    EXPECT_GT(pilot->results()[3].diceThen, 0);
+    EXPECT_GT(results[3].diceThen, 0);
 }
 
 // The assist player's target in each lesson, and the hand's offset as the drag starts.

@@ -327,7 +327,28 @@ TEST_F(ProgramTest, SeveralMatchesEndWithASummary) {
     EXPECT_EQ(o.code, 0) << o.out;
     const std::string lines = JsonLines(o.out);
     EXPECT_EQ(std::count(lines.begin(), lines.end(), '\n'), 4) << o.out;
-    EXPECT_NE(lines.find("\"summary\":true"), std::string::npos);
+    // The summary's totals are the lines' own.
+    std::istringstream in(lines);
+    std::string line;
+    int wins = 0, losses = 0, matches = 0;
+    double seconds = 0;
+    nlohmann::json summary;
+    while (std::getline(in, line)) {
+        const auto j = nlohmann::json::parse(line);
+        if (j.contains("summary")) {
+            summary = j;
+            continue;
+        }
+        ++matches;
+        wins += j["outcome"] == "win";
+        losses += j["outcome"] == "loss";
+        seconds += j["seconds"].get<double>();
+    }
+    ASSERT_FALSE(summary.is_null()) << o.out;
+    EXPECT_EQ(summary["matches"], matches);
+    EXPECT_EQ(summary["wins"], wins);
+    EXPECT_EQ(summary["losses"], losses);
+    EXPECT_NEAR(summary["meanSeconds"].get<double>(), seconds / matches, 0.01);
     // Each match counted on the record by its result screen, the last one too.
     std::ifstream rec(dir / "QuillmarSave");
     std::string text((std::istreambuf_iterator<char>(rec)), std::istreambuf_iterator<char>());

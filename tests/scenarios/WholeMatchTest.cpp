@@ -1,3 +1,5 @@
+#include <vector>
+
 #include "game/SceneFixture.h"
 #include "engine/loop/FrameLoop.h"
 #include "engine/core/Behaviour.h"
@@ -17,6 +19,8 @@ class WholeMatchTest : public SceneFixture {};
 TEST_F(WholeMatchTest, AutoplayedMatchEndsAtAnEndLineWithTheWinnersCelebrating) {
     LoadScene(3, 0, 7);
     AutoPilot* pilot = AutoPilot::Install(1, false);
+    std::vector<AutoPilot::Result> results;
+    pilot->SetResultListener([&results](const AutoPilot::Result& r) { results.push_back(r); });
     // The field as it stands when the match is decided (the result screen later reloads
     // the scene).
     float wallZ = 0;
@@ -37,8 +41,8 @@ TEST_F(WholeMatchTest, AutoplayedMatchEndsAtAnEndLineWithTheWinnersCelebrating) 
         }
     }
     ASSERT_TRUE(pilot->finished()) << "no result after 10 minutes of play";
-    ASSERT_EQ(pilot->results().size(), 1u);
-    const auto& r = pilot->results()[0];
+    ASSERT_EQ(results.size(), 1u);
+    const auto& r = results[0];
     EXPECT_EQ(r.outcome, outcome);
     EXPECT_NE(r.outcome, 0);
     EXPECT_GT(r.diceMy, 0);

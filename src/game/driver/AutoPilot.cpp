@@ -265,24 +265,21 @@ void AutoPilot::Report() {
     r.goldChange = save.mGold - goldBefore_;
     r.level = save.Level;
     r.hostCalls = HostCallsSinceMark();
-    results_.push_back(r);
-    std::cout << ToJson(r, static_cast<int>(results_.size())) << std::endl;
-    if (static_cast<int>(results_.size()) < matches_ && r.outcome != 0) return;
+    ++reported_;
+    wins_ += r.outcome > 0;
+    losses_ += r.outcome < 0;
+    secondsTotal_ += r.seconds;
+    std::cout << ToJson(r, reported_) << std::endl;
+    if (listener_) listener_(r);
+    if (reported_ < matches_ && r.outcome != 0) return;
     finished_ = true;
     if (!printSummary_) return;
-    int wins = 0, losses = 0;
-    double total = 0;
-    for (const Result& x : results_) {
-        wins += x.outcome > 0;
-        losses += x.outcome < 0;
-        total += x.seconds;
-    }
     nlohmann::ordered_json j;
     j["summary"] = true;
-    j["matches"] = results_.size();
-    j["wins"] = wins;
-    j["losses"] = losses;
-    j["meanSeconds"] = std::round(total / std::max<size_t>(1, results_.size()) * 100.0) / 100.0;
+    j["matches"] = reported_;
+    j["wins"] = wins_;
+    j["losses"] = losses_;
+    j["meanSeconds"] = std::round(secondsTotal_ / std::max(1, reported_) * 100.0) / 100.0;
     j["trophies"] = data->isInit ? nlohmann::ordered_json(save.mTrophy) : nullptr;
     j["gold"] = data->isInit ? nlohmann::ordered_json(save.mGold) : nullptr;
     std::cout << j.dump() << std::endl;

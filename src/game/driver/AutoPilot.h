@@ -7,7 +7,10 @@
 // to the menu. Every press is a pointer press on the button's place on screen.
 //
 // After each cycle (once the save holds the result) it prints one JSON line; with
-// several matches it ends with a summary line.
+// several matches it ends with a summary line. A run may play a million matches, so it
+// keeps no cycle once it is printed: the summary needs running totals only, and whoever
+// wants the cycles themselves takes each one from a listener as it ends.
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -51,7 +54,11 @@ public:
         std::map<std::string, int> hostCalls;  // host calls by name during the cycle
         bool saveRead = true;  // false: stopped before the save was read, its fields unknown
     };
-    const std::vector<Result>& results() const { return results_; }
+    // Called with each cycle's result as its line is printed.
+    using ResultListener = std::function<void(const Result&)>;
+    void SetResultListener(ResultListener listener) { listener_ = std::move(listener); }
+    // Cycles reported so far.
+    int reported() const { return reported_; }
     // Whether a match is being played (from the end of the pairing to the result).
     bool playing() const { return phase_ == Phase::Playing; }
     // Whether this cycle's match has begun (from the end of the pairing to the reload).
@@ -96,7 +103,10 @@ private:
     // The gesture in progress: pointer positions still to send, one per step.
     std::vector<Vector2> gesture_;
     size_t gestureStep_ = 0;
-    std::vector<Result> results_;
+    // Running totals of the reported cycles, for the summary.
+    int reported_ = 0, wins_ = 0, losses_ = 0;
+    double secondsTotal_ = 0;
+    ResultListener listener_;
 };
 
 }  // namespace game
