@@ -49,6 +49,7 @@ void HostActivity::SetCurrent(HostActivity* host) { current = host; }
 void HostActivity::Call(const std::string& method, const std::vector<int>& args) {
     if (!Admits(method)) return;
     LogInfo("host call " + Describe(method, args));
+    if (calls_.size() >= kRecentCalls) calls_.pop_front();
     calls_.emplace_back(method, args);
     ++counts_[method];
     Handle(method, args);

@@ -9,6 +9,7 @@
 // the headless host answers at once in the way SetVideoAnswer says; the desktop host
 // shows stand-ins for the phone's advertisements in the window; the JNI host
 // (platform/jni) calls the phone's Java activity, whose answers may come from any thread.
+#include <deque>
 #include <map>
 #include <optional>
 #include <string>
@@ -25,8 +26,11 @@ public:
     // to the host.
     void Call(const std::string& method, const std::vector<int>& args);
 
-    // Every call so far, oldest first, and the same counted by method name.
-    const std::vector<std::pair<std::string, std::vector<int>>>& calls() const { return calls_; }
+    // The latest calls, oldest first (at most kRecentCalls: a run of a million matches
+    // must not keep them all), and every call so far counted by method name.
+    static constexpr size_t kRecentCalls = 256;
+    using CallRecord = std::pair<std::string, std::vector<int>>;
+    const std::deque<CallRecord>& calls() const { return calls_; }
     const std::map<std::string, int>& callCounts() const { return counts_; }
     void clear();
 
@@ -74,7 +78,7 @@ protected:
     virtual void HandleStandIn(StandIn) {}
 
 private:
-    std::vector<std::pair<std::string, std::vector<int>>> calls_;
+    std::deque<CallRecord> calls_;
     std::map<std::string, int> counts_;
     VideoAnswer videoAnswer_ = VideoAnswer::Reward;
 };

@@ -255,3 +255,17 @@ TEST_F(HostBridgeTest, RecordStopsWithinThreeSecondsSayTheyFailed) {
 }
 
 }  // namespace
+
+// A long run calls the host hundreds of thousands of times: the host keeps the latest
+// calls for a look back and counts every one, but holds no more as the calls go on.
+TEST(HostCallLog, KeepsTheLatestCallsAndCountsEveryOne) {
+    engine::HeadlessHost host;
+    host.SetVideoAnswer(VideoAnswer::None);
+    const int total = static_cast<int>(engine::HostActivity::kRecentCalls) * 3 + 5;
+    for (int i = 0; i < total; ++i) host.Call("createVibrator", {i});
+    ASSERT_EQ(host.calls().size(), engine::HostActivity::kRecentCalls);
+    EXPECT_EQ(host.calls().back().second, std::vector<int>{total - 1});
+    EXPECT_EQ(host.calls().front().second,
+              std::vector<int>{total - static_cast<int>(engine::HostActivity::kRecentCalls)});
+    EXPECT_EQ(host.callCounts().at("createVibrator"), total);
+}
