@@ -31,13 +31,21 @@
 
 class WindowSession {
 public:
-    WindowSession(const game::ReqData& record, unsigned long long seed, bool withHost) : folder_("quillmar-bench") {
+    WindowSession(const game::ReqData& record, unsigned long long seed, bool withHost, int width = 0,
+                  int height = 0)
+        : folder_("quillmar-bench") {
         // Every run opens and closes its own window. Holding SDL's video for the whole
         // bench keeps the display connection open in between: an X server (Xvfb) resets
         // when its last client leaves, and the next run would find no display.
         static const bool holdDisplay = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
         (void)holdDisplay;
-        platform_ = engine::SdlPlatform::Create(BenchWindow(), &why_);
+        // A size of its own (width and height above 0) overrides the command line's.
+        engine::SdlPlatform::Options opt = BenchWindow();
+        if (width > 0 && height > 0) {
+            opt.width = width;
+            opt.height = height;
+        }
+        platform_ = engine::SdlPlatform::Create(opt, &why_);
         if (!platform_) return;
         engine::SetLogQuiet(true);
         auto store = std::make_shared<engine::KeyValueStore>(folder_.path());

@@ -85,8 +85,9 @@ void HostOverlay::Build() {
     bannerText_ = Label(banner_, "Text", {0.5f, 0.5f}, {820, 120}, {40, 0}, "", 34, Color(0.92f, 0.93f, 0.96f, 1));
     banner_->SetActive(false);
 
-    // Interstitial: the whole window.
-    Image* veil = Box(root, "Interstitial", {0, 0}, {1, 1}, {0, 0}, {0, 0}, Color(0.04f, 0.05f, 0.08f, 0.86f));
+    // Interstitial: the whole window, opaque, as a phone's host covers the game with its
+    // own screen (and nothing of the game's is drawn behind it).
+    Image* veil = Box(root, "Interstitial", {0, 0}, {1, 1}, {0, 0}, {0, 0}, Color(0.04f, 0.05f, 0.08f, 1));
     interstitial_ = veil->gameObject();
     Image* card = Box(interstitial_, "Card", {0.5f, 0.5f}, {0.5f, 0.5f}, {900, 1200}, {0, -20}, Color(0.97f, 0.97f, 0.98f, 1));
     badges_.push_back(Badge(card->gameObject(), {0, 1}, {90, -60}));
@@ -100,10 +101,10 @@ void HostOverlay::Build() {
     interstitialClose_->onClick.AddListener([this] { CloseInterstitial(); });
     interstitial_->SetActive(false);
 
-    // Rewarded video: the whole window, a countdown, and the skip button in the screen's
-    // top corner, where no button that opens a video lies underneath (they all sit in
-    // the lower half of their screens).
-    Image* vveil = Box(root, "RewardedVideo", {0, 0}, {1, 1}, {0, 0}, {0, 0}, Color(0.02f, 0.02f, 0.04f, 0.92f));
+    // Rewarded video: the whole window (opaque, as the interstitial), a countdown, and the
+    // skip button in the screen's top corner, where no button that opens a video lies
+    // underneath (they all sit in the lower half of their screens).
+    Image* vveil = Box(root, "RewardedVideo", {0, 0}, {1, 1}, {0, 0}, {0, 0}, Color(0.02f, 0.02f, 0.04f, 1));
     video_ = vveil->gameObject();
     Image* screen = Box(video_, "Screen", {0.5f, 0.5f}, {0.5f, 0.5f}, {960, 1300}, {0, 40}, Color(0.12f, 0.14f, 0.22f, 1));
     badges_.push_back(Badge(screen->gameObject(), {0, 1}, {90, -60}));

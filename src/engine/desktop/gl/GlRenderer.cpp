@@ -164,7 +164,10 @@ void GlRenderer::Draw(int vx, int vy, int width, int height, bool stencil) {
     glm::mat4 viewProj(1);
     if (cam) viewProj = cam->ViewProjection(static_cast<float>(width) / static_cast<float>(height));
 
-    if (cam && options.scene) {
+    // The UI's draw list first: a full-screen opaque panel leaves nothing of the scene
+    // to be seen, and a software rasteriser would spend most of the frame on it.
+    if (options.ui) ui_->Collect();
+    if (cam && options.scene && !(options.ui && ui_->HidesScene())) {
         scene_->Draw(*cam, viewProj, height, options.shadows && stencil);
         stats_.drawCalls = scene_->stats().drawCalls;
         stats_.meshes = scene_->stats().meshes;

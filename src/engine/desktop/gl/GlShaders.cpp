@@ -117,4 +117,13 @@ void main() {
 }
 )";
 
+const char* const kUiSolidFragment = R"(#version 330 core
+in vec2 vUv;
+in vec4 vColor;
+out vec4 fragColor;
+void main() {
+    fragColor = vColor;
+}
+)";
+
 }  // namespace engine::glsl

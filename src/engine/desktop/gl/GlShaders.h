@@ -25,5 +25,8 @@ extern const char* const kShadowFragment;
 // The UI: textured, tinted quads; uMode 1 reads the texture as glyph coverage.
 extern const char* const kUiVertex;
 extern const char* const kUiFragment;
+// Plain tinted quads (a picture-less rectangle): the colour alone, no texture read, which
+// a software rasteriser pays for in every pixel of a full-screen veil.
+extern const char* const kUiSolidFragment;
 
 }  // namespace engine::glsl

@@ -44,6 +44,7 @@ GlUiPass::GlUiPass(GlTextureCache& textures, FontAtlas& fonts) : textures_(textu
 
 GlUiPass::~GlUiPass() {
     delete program_;
+    delete solid_;
     glDeleteVertexArrays(1, &vao_);
     glDeleteBuffers(1, &vbo_);
 }
@@ -53,6 +54,8 @@ bool GlUiPass::Init(std::string* error) {
     if (!program_->Build(glsl::kUiVertex, glsl::kUiFragment, error)) return false;
     program_->Use();
     program_->Set("uTex", 0);
+    solid_ = new GlProgram();
+    if (!solid_->Build(glsl::kUiVertex, glsl::kUiSolidFragment, error)) return false;
     glGenVertexArrays(1, &vao_);
     glGenBuffers(1, &vbo_);
     glBindVertexArray(vao_);
@@ -91,8 +94,15 @@ void GlUiPass::Flush() {
 void GlUiPass::SetState(unsigned texture, int mode, bool world, bool opaque) {
     if (started_ && texture == texture_ && mode == mode_ && world == world_ && opaque == opaque_) return;
     Flush();
+    // Uniforms are set on the program in use: the textured program is the one in use
+    // while they change, the plain one is switched to last.
     if (!started_ || world != world_) {
-        program_->Set("uMVP", world ? worldMatrix_ : overlayMatrix_);
+        const glm::mat4& mvp = world ? worldMatrix_ : overlayMatrix_;
+        solid_->Use();
+        solid_->Set("uMVP", mvp);
+        program_->Use();
+        program_->Set("uMVP", mvp);
+        solidInUse_ = false;
         if (world) {
             // World-space UI hides behind the field's solid things but writes no depth.
             glEnable(GL_DEPTH_TEST);
@@ -101,7 +111,16 @@ void GlUiPass::SetState(unsigned texture, int mode, bool world, bool opaque) {
             glDisable(GL_DEPTH_TEST);
         }
     }
-    if (!started_ || mode != mode_) program_->Set("uMode", mode);
+    if (!started_ || mode != mode_) {
+        if (solidInUse_) program_->Use();
+        solidInUse_ = false;
+        program_->Set("uMode", mode);
+    }
+    const bool solid = mode == kModeRgba && texture == textures_.white();
+    if (solid != solidInUse_) {
+        (solid ? solid_ : program_)->Use();
+        solidInUse_ = solid;
+    }
     if (!started_ || opaque != opaque_) {
         if (opaque) glDisable(GL_BLEND);
         else glEnable(GL_BLEND);
@@ -153,6 +172,22 @@ bool GlUiPass::CoversScreen(const Canvas::DrawItem& item) {
            std::max(lo.y, hi.y) >= ref.y - 0.5f;
 }
 
+void GlUiPass::Collect() {
+    items_ = Canvas::CollectDrawList();
+    // An opaque picture over the whole screen (a full-screen panel's backdrop) hides all
+    // that is drawn before it: a software renderer would spend most of a frame on it.
+    first_ = 0;
+    occluded_ = false;
+    for (size_t i = items_.size(); i-- > 0;) {
+        if (CoversScreen(items_[i])) {
+            first_ = i;
+            occluded_ = true;
+            break;
+        }
+    }
+    collected_ = true;
+}
+
 void GlUiPass::Draw(int width, int height, const glm::mat4* viewProj) {
     quads_ = 0;
     drawCalls_ = 0;
@@ -175,17 +210,11 @@ void GlUiPass::Draw(int width, int height, const glm::mat4* viewProj) {
     std::vector<FontAtlas::Quad> glyphs;
     Text fitted;  // the drawn copy of a best-fit text
     const InputField* focused = EventSystem::focusedInputField();
-    const std::vector<Canvas::DrawItem> items = Canvas::CollectDrawList();
-    // An opaque picture over the whole screen (a full-screen panel's backdrop) hides all
-    // that is drawn before it: a software renderer would spend most of a frame on it.
-    size_t first = 0;
-    for (size_t i = items.size(); i-- > 0;) {
-        if (CoversScreen(items[i])) {
-            first = i;
-            break;
-        }
-    }
-    const bool occluded = first > 0 || (!items.empty() && CoversScreen(items[0]));
+    if (!collected_) Collect();
+    collected_ = false;
+    const std::vector<Canvas::DrawItem>& items = items_;
+    const size_t first = first_;
+    const bool occluded = occluded_;
     for (size_t index = first; index < items.size(); ++index) {
         const Canvas::DrawItem& item = items[index];
         // The covering picture replaces what is there: a plain colour is a clear of the

@@ -32,6 +32,11 @@ public:
     GlUiPass& operator=(const GlUiPass&) = delete;
 
     bool Init(std::string* error);
+    // Takes this frame's draw list; Draw uses it (and takes it itself when not called).
+    void Collect();
+    // An opaque overlay picture over the whole screen hides every thing drawn before it,
+    // the field's 3D scene too: the frame need not draw the scene at all.
+    bool HidesScene() const { return collected_ && occluded_; }
     // Draws into the bound framebuffer of width x height pixels. Without a camera
     // (viewProj null) world-space canvases are skipped.
     void Draw(int width, int height, const glm::mat4* viewProj);
@@ -59,6 +64,12 @@ private:
     GlTextureCache& textures_;
     FontAtlas& fonts_;
     GlProgram* program_ = nullptr;
+    GlProgram* solid_ = nullptr;  // plain tinted quads
+    bool solidInUse_ = false;
+    std::vector<Canvas::DrawItem> items_;
+    size_t first_ = 0;  // the first item drawn: the covering picture, or 0
+    bool occluded_ = false;
+    bool collected_ = false;
     unsigned vao_ = 0, vbo_ = 0;
     size_t capacity_ = 0;
     std::vector<Vertex> batch_;
