@@ -6,12 +6,13 @@
 //
 //   ./quillmar_bench --benchmark_filter=HeadlessMatch
 //
-// x_real_time counts the frames of play alone (from the end of the pairing to the wall's
-// result); x_real_time_cycle counts the whole process as a player's evening runs it: the
-// start-up scene, the menus, the search, the result screens and every scene load, so what
-// the frames outside play cost shows as the gap between the two. Also reports the
-// matches, their mean length, the wins, and what a frame outside play costs
-// (outside_us_per_frame) and a scene load (load_ms, the frame that loads it).
+// x_real_time is the seconds of play (from the end of the pairing to the wall's result)
+// per second of wall time spent in those frames; x_real_time_cycle is the same seconds of
+// play per second of the whole process as a player's evening runs it: the start-up scene,
+// the menus, the search, the result screens and every scene load included, so what the
+// frames outside play cost shows as the gap between the two (outside_share: their part of
+// the wall time). Also reports the matches, their mean length, the wins, what a frame
+// outside play costs (outside_us_per_frame) and a scene load (load_ms, the frame of it).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -47,7 +48,7 @@ void HeadlessMatch(benchmark::State& state) {
     const std::string saved = record.ToJson();
     for (auto _ : state) {
         double playWall = 0, wholeWall = 0, loadWall = 0;
-        long long playFrames = 0, wholeFrames = 0, loads = 0;
+        long long playFrames = 0, loads = 0;
         double outsideWall = 0;
         long long outsideFrames = 0;
         long long bodySum = 0;
@@ -72,7 +73,6 @@ void HeadlessMatch(benchmark::State& state) {
                 session.Frame();
                 const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
                 wholeWall += wall;
-                ++wholeFrames;
                 if (game::GameManager::Instance != sceneBefore) {
                     loadWall += wall;
                     ++loads;
@@ -91,8 +91,7 @@ void HeadlessMatch(benchmark::State& state) {
         }
         const double played = static_cast<double>(playFrames) * Time::kFixedDeltaTime;
         state.counters["x_real_time"] = playWall > 0 ? played / playWall : 0;
-        state.counters["x_real_time_cycle"] =
-            wholeWall > 0 ? static_cast<double>(wholeFrames) * Time::kFixedDeltaTime / wholeWall : 0;
+        state.counters["x_real_time_cycle"] = wholeWall > 0 ? played / wholeWall : 0;
         state.counters["outside_us_per_frame"] =
             outsideFrames > 0 ? outsideWall * 1e6 / static_cast<double>(outsideFrames) : 0;
         state.counters["outside_share"] = wholeWall > 0 ? (wholeWall - playWall) / wholeWall : 0;
