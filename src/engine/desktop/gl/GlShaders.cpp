@@ -117,7 +117,7 @@ void main() {
 }
 )";
 
-const char* const kUiSolidFragment = R"(#version 330 core
+const char* const kUiSolidFragment = R"(
 in vec2 vUv;
 in vec4 vColor;
 out vec4 fragColor;
