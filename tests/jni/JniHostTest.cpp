@@ -154,6 +154,8 @@ protected:
         Spy();
         AutoPilot* pilot = AutoPilot::Install(matches, false);
         pilot->SetTripleGold(true);
+        std::vector<AutoPilot::Result> results;
+        pilot->SetResultListener([&results](const AutoPilot::Result& r) { results.push_back(r); });
         for (int i = 0; i < 50 * 60 * 3 * matches && !pilot->finished(); ++i) Step();
         EXPECT_TRUE(pilot->finished());
         HostLog log;
@@ -165,7 +167,7 @@ protected:
             if (e.rfind("answer ", 0) == 0)
                 log.answers.push_back(e.substr(7) + (i > 0 && events[i - 1] == "dropped" ? " dropped" : ""));
         }
-        for (const AutoPilot::Result& r : pilot->results()) {
+        for (const AutoPilot::Result& r : results) {
             std::ostringstream s;
             s << "outcome " << r.outcome << " seconds " << std::fixed << std::setprecision(2) << r.seconds
               << " dice " << r.diceMy << "/" << r.diceThen << " units " << r.unitsMy << "/" << r.unitsThen
