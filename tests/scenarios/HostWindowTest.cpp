@@ -329,6 +329,34 @@ TEST_F(HostWindowTest, TheStandInsAnswerInTheChosenLanguageForAMoment) {
     EXPECT_EQ(overlay()->noteText(), "");
 }
 
+TEST_F(HostWindowTest, ANoteGoesWithTheScreenThatAskedForIt) {
+    auto* ui = game::UIManager::Instance;
+    struct Case {
+        const char* name;
+        std::function<void()> leave;
+    };
+    const Case cases[] = {
+        {"the settings panel closes", [&] { ui->menuSetting->SetActive(false); }},
+        {"the screen switches", [&] { ui->SetMenuIndex(Menu::Ready); }},
+        {"the scene reloads", [] { SceneManager::LoadScene(game::kGameScene); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ui = game::UIManager::Instance;
+        ui->SetMenuIndex(Menu::Start);
+        ui->menuSetting->SetActive(true);  // as the menu's settings button opens it
+        Frames(1);
+        game::TorvelAdsManager::OppoMoreGame();
+        Frames(1);
+        ASSERT_TRUE(overlay()->noteShown());
+        c.leave();
+        Frames(2);  // a reload takes effect at the end of a frame
+        EXPECT_FALSE(overlay()->noteShown());
+        ui = game::UIManager::Instance;
+        ASSERT_NE(ui, nullptr);
+    }
+}
+
 TEST_F(HostWindowTest, VibrationIsFeltWhereItCanBeAndNeverShown) {
     for (const bool device : {true, false}) {
         int rumbles = 0;

@@ -44,6 +44,11 @@ void DesktopHost::Handle(const std::string& method, const std::vector<int>& args
     }
 }
 
+void DesktopHost::HandleCloseStandIns() {
+    // No overlay yet means nothing is shown: closing must not make one.
+    if (overlay_) overlay_->HideNote();
+}
+
 void DesktopHost::HandleStandIn(StandIn what) {
     HostOverlay* o = overlay();
     switch (what) {

@@ -35,6 +35,7 @@ public:
 protected:
     void Handle(const std::string& method, const std::vector<int>& args) override;
     void HandleStandIn(StandIn what) override;
+    void HandleCloseStandIns() override;
 
 private:
     bool quitRequested_ = false;

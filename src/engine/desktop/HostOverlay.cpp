@@ -192,6 +192,11 @@ void HostOverlay::ShowVideo(std::function<void()> onReward) {
     Refresh();
 }
 
+void HostOverlay::HideNote() {
+    if (note_) note_->SetActive(false);
+    noteLeft_ = 0;
+}
+
 void HostOverlay::ShowNote(const std::string& english, const std::string& chinese) {
     noteEnglish_ = english;
     noteChinese_ = chinese;

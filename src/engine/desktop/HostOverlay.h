@@ -48,6 +48,7 @@ public:
     void ShowVideo(std::function<void()> onReward);
     // A note in the chosen language: `english` or `chinese`.
     void ShowNote(const std::string& english, const std::string& chinese);
+    void HideNote();
     // "Quit the game?" with Quit (runs `onQuit`) and Cancel.
     void ShowQuitPrompt(std::function<void()> onQuit);
 

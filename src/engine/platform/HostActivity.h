@@ -57,6 +57,9 @@ public:
     // with a window shows for a moment what the phone would open.
     enum class StandIn { MoreGames, Feedback, RateUs, Share, PlatformVideo };
     void ShowStandIn(StandIn what);
+    // What a stand-in shows belongs to the screen that asked for it: the game calls this
+    // as the screen goes, so no note outlives it.
+    void CloseStandIns() { HandleCloseStandIns(); }
 
     // The host the game talks to. Never null: until SetCurrent is called (and after
     // SetCurrent(nullptr)) it is a process-wide HeadlessHost. The caller keeps ownership
@@ -76,6 +79,7 @@ protected:
     // What this host does with a call that was already logged and counted.
     virtual void Handle(const std::string& method, const std::vector<int>& args) = 0;
     virtual void HandleStandIn(StandIn) {}
+    virtual void HandleCloseStandIns() {}
 
 private:
     std::deque<CallRecord> calls_;

@@ -1,5 +1,6 @@
 #include "game/ui/UIManager.h"
 
+#include "engine/platform/HostActivity.h"
 #include "engine/platform/Input.h"
 #include "game/core/CenterWall.h"
 #include "game/core/GameManager.h"
@@ -25,6 +26,8 @@ void UIManager::OnEnable() {
 }
 
 void UIManager::OnDestroy() {
+    // The host's overlay outlives the scene; a note for one of its screens must not.
+    HostActivity::Current()->CloseStandIns();
     ReleaseInstance();
 }
 
@@ -38,6 +41,8 @@ void UIManager::SetTuichu() { TorvelAdsManager::Instance()->Quit(); }
 void UIManager::SetMenuIndex(EnumMenu requested) {
     if (requested == mMenuIndex) return;
     mMenuIndex = requested;
+    // A host's note ("On a phone this opens ...") answered the screen that is going.
+    HostActivity::Current()->CloseStandIns();
     GameManager* gm = GameManager::Instance;
     if (gm) gm->isPause = true;
     for (GameObject* panel : {menuStar, menuShop, menuResult, menuSetting, menuReady})

@@ -26,6 +26,8 @@ void UISetting::Start() {
 
 void UISetting::OnEnable() { Refresh(); }
 
+void UISetting::OnDisable() { HostActivity::Current()->CloseStandIns(); }
+
 void UISetting::Refresh() {
     const OnceData* data = OnceData::Instance();
     if (_soundObj) _soundObj->SetActive(data->bIsSound);

@@ -29,6 +29,8 @@ public:
     void Start() override;
     // Every opening shows the switches as they are.
     void OnEnable() override;
+    // The panel is one screen: what the host showed for its buttons goes with it.
+    void OnDisable() override;
 
     void CloseClick();
     void SoundClick();
