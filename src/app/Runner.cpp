@@ -1,5 +1,9 @@
 #include "app/Runner.h"
 
+#include "app/GameRecorder.h"
+#include "app/GameReplayer.h"
+#include "app/ReplaySession.h"
+
 #include <chrono>
 #include <cstdlib>
 #include <optional>
@@ -70,7 +74,13 @@ void ShowSaveFailure(engine::Platform& platform, const RunOptions& opt, const st
 
 int Run(const RunOptions& options) {
     RunOptions opt = options;
-    if (opt.headless && !opt.autoplay && !opt.frames && !opt.seconds) {
+    std::optional<ReplayTape> tape;
+    std::unique_ptr<GameReplayer> replayer;
+    if (!opt.replay.empty()) {
+        // A replay plays what its recording says, and nothing else.
+        if (const int code = ReplaySession::Prepare(opt, tape)) return code;
+        replayer = std::make_unique<GameReplayer>(std::move(*tape));
+    } else if (opt.headless && !opt.autoplay && !opt.frames && !opt.seconds) {
         std::cerr << "quillmar: --headless without --autoplay, --frames or --seconds: playing " << kDemoMatches
                   << " matches with the autoplay pilot (" << kDemoAs << ")\n";
         opt.autoplay = true;
@@ -132,7 +142,10 @@ int Run(const RunOptions& options) {
     }
     engine::HeadlessHost headlessHost;
     engine::DesktopHost desktopHost;
-    engine::HostActivity* host = headless ? static_cast<engine::HostActivity*>(&headlessHost) : &desktopHost;
+    // A replay plays with the host it was recorded with: the window's host puts its
+    // stand-ins among the game's objects, headless or not.
+    const bool desktop = replayer ? replayer->tape().header.desktopHost : !headless;
+    engine::HostActivity* host = desktop ? static_cast<engine::HostActivity*>(&desktopHost) : &headlessHost;
     host->SetVideoAnswer(engine::HostActivity::ParseVideoAnswer(opt.hostVideo).value_or(engine::HostActivity::VideoAnswer::Reward));
     engine::HostActivity::SetCurrent(host);
     desktopHost.autoClose = opt.autoplay;
@@ -143,6 +156,19 @@ int Run(const RunOptions& options) {
     // The stand-ins speak the language the game's texts were given.
     desktopHost.chinese = game::Language::chinese();
     engine::LogInfo(std::string("texts in ") + (game::Language::chinese() ? "Chinese" : "English"));
+
+    std::unique_ptr<GameRecorder> recorder;
+    if (!opt.record.empty()) {
+        try {
+            recorder = std::make_unique<GameRecorder>(
+                opt.record, ReplaySession::HeaderFor(opt, engine::Random::seed(), game::Language::chinese(), desktop),
+                ReplaySession::SaveFiles(store->folder()));
+        } catch (const std::exception& e) {
+            std::cerr << "quillmar: --record: " << e.what() << "\n";
+            engine::FrameLoop::SetPlatform(nullptr);
+            return 2;
+        }
+    }
 
     game::RegisterScenes();
     game::AutoPilot* pilot = nullptr;
@@ -165,9 +191,16 @@ int Run(const RunOptions& options) {
         double last = platform->Now();
         long long frames = 0;
         while (true) {
-            if (!platform->PollEvents()) break;
+            const bool open = recorder   ? recorder->Poll(*platform)
+                              : replayer ? replayer->Poll(*platform)
+                                         : platform->PollEvents();
+            if (!open) break;
             float dt;
-            if (headlessPlatform) {
+            if (replayer) {
+                // The recorded frame's time step, input and answers.
+                if (!replayer->BeginFrame(&dt)) break;
+                if (headlessPlatform) headlessPlatform->Advance(dt);
+            } else if (headlessPlatform) {
                 // The simulated clock: one fixed step per frame, as fast as the machine allows.
                 dt = engine::Time::kFixedDeltaTime;
                 headlessPlatform->Advance(dt);
@@ -176,14 +209,18 @@ int Run(const RunOptions& options) {
                 dt = static_cast<float>(now - last);
                 last = now;
             }
+            if (recorder) recorder->BeginFrame(dt);
             engine::FrameLoop::Frame(dt);
+            if (recorder) recorder->EndFrame();
+            if (replayer && !replayer->EndFrame()) break;
             ++frames;
             if (opt.frames && frames >= *opt.frames) break;
             if (opt.seconds && engine::Time::timeAsDouble() >= *opt.seconds - 1e-6) break;
             if (desktopHost.quitRequested()) break;
             if (pilot && pilot->finished()) break;
         }
-        if (opt.autoplay && !pilot->finished()) pilot->ReportUnfinished();
+        if (opt.autoplay && !pilot->finished() && !(replayer && replayer->diverged())) pilot->ReportUnfinished();
+        if (recorder) recorder->Finish();
     } catch (const game::ConfigError& e) {
         std::cerr << "quillmar: cannot start: " << e.what() << "\n";
         exitCode = 3;
@@ -198,6 +235,18 @@ int Run(const RunOptions& options) {
         // a clear line and a failing exit code, never an abort.
         std::cerr << "quillmar: error: " << e.what() << "\n";
         exitCode = 1;
+    }
+    if (recorder) {
+        // Whatever ended the run, the frames it ran are whole.
+        try {
+            recorder->Finish();
+        } catch (const std::exception& e) {
+            std::cerr << "quillmar: " << e.what() << "\n";
+        }
+    }
+    if (replayer) {
+        std::cerr << replayer->Summary(opt.replay) << "; its save is in " << opt.saveDir << "\n";
+        if (replayer->diverged() && exitCode == 0) exitCode = 6;
     }
     if (exitCode != 0) {
         engine::FrameLoop::Reset();

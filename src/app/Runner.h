@@ -27,11 +27,19 @@ struct RunOptions {
     std::string hostVideo = "reward";
     // Sent by the host as its distribution channel once after start-up, when not empty.
     std::string hostChannel;
+    // Writes the game, as it is played, to this file (see GameRecorder).
+    std::string record;
+    // Plays the recording in this file instead of taking input (see GameReplayer); its
+    // options come from the file, and it runs headless unless `window` is set.
+    std::string replay;
+    bool window = false;
 };
 
 // Returns the process exit code: 0 on a normal end, 1 on an unexpected error, 3 when the
 // game data cannot be loaded, 4 when the save folder cannot be used (at start-up or when
-// a later save fails), 5 when a screenshot cannot be written.
+// a later save fails), 5 when a screenshot cannot be written. A replay also ends with 2
+// for a file of another program, format or build, 3 for a damaged one and 6 when the
+// game left its recording.
 int Run(const RunOptions& options);
 
 }  // namespace app

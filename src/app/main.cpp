@@ -101,6 +101,11 @@ int main(int argc, char** argv) {
         ->type_name("reward|none|late");
     cli.add_option("--host-channel", opt.hostChannel, "the host reports NAME as its channel once after start-up")
         ->type_name("NAME");
+    cli.add_option("--record", opt.record, "write the game, as it is played, to FILE for --replay")->type_name("FILE");
+    cli.add_option("--replay", opt.replay,
+                   "play the game recorded in FILE (headless; its options and save come from the file)")
+        ->type_name("FILE");
+    cli.add_flag("--window", opt.window, "with --replay: play it in a window");
     try {
         cli.parse(argc, argv);
     } catch (const CLI::CallForHelp& e) {
@@ -155,12 +160,24 @@ int main(int argc, char** argv) {
     }
     for (const auto& [name, value] : {std::pair<const char*, const std::string*>{"--save-dir", &opt.saveDir},
                                       {"--assets", &opt.assetDir},
-                                      {"--screenshot", &opt.screenshot}})
+                                      {"--screenshot", &opt.screenshot},
+                                      {"--record", &opt.record},
+                                      {"--replay", &opt.replay}})
         if (cli.count(name) && value->empty()) return Usage(std::string(name) + " \"\": expected a path, not an empty one");
 
     // Combinations that cannot work are refused before anything runs.
     if (opt.matches && !opt.autoplay)
         return Usage("--matches needs --autoplay: only autoplay plays a set number of matches");
+    if (cli.count("--replay")) {
+        // A replay plays what the recording says: what would change the game comes from it.
+        for (const char* name : {"--record", "--headless", "--seed", "--frames", "--seconds", "--autoplay", "--matches",
+                                 "--lang", "--host-video", "--host-channel"})
+            if (cli.count(name))
+                return Usage(std::string("--replay takes the game's options from the recording, so not ") + name);
+        if (!opt.screenshot.empty() && !opt.window) return Usage("--screenshot with --replay needs --window");
+    } else if (opt.window) {
+        return Usage("--window goes with --replay: a game runs in a window unless --headless");
+    }
     if (!opt.screenshot.empty() && opt.headless)
         return Usage("--screenshot needs a window, and --headless runs without one");
     if (cli.count("--lang") && opt.lang != "zh" && opt.lang != "en")

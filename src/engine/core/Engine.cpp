@@ -297,6 +297,7 @@ void Engine::DeliverMessages() {
     while (!messages_.empty()) {
         Message m = std::move(messages_.front());
         messages_.pop_front();
+        if (messageTap_) messageTap_(m.object, m.method, m.argument);
         GameObject* target = nullptr;
         for (size_t i = 0; i < objects_.size() && !target; ++i)
             if (!objects_[i]->destroyed() && objects_[i]->name() == m.object) target = objects_[i].get();

@@ -46,6 +46,11 @@ public:
     // The same, held back until the next scene load has finished: delivered at the start
     // of the first frame after it (a host that answers late, after the game moved on).
     void SendMessageAfterLoad(const std::string& objectName, const std::string& method, const std::string& argument);
+    // Sees each message as it is delivered, before its handlers run (a recording writes
+    // the host's answers down at the frame they arrive in); an empty function: none.
+    using MessageTap = std::function<void(const std::string& object, const std::string& method,
+                                          const std::string& argument)>;
+    void SetMessageTap(MessageTap tap) { messageTap_ = std::move(tap); }
 
     // Build scopes defer Awake/OnEnable of new behaviours until the outermost scope ends.
     void BeginBuild();
@@ -146,6 +151,7 @@ private:
     std::vector<InvokeEntry> invokes_;
     std::deque<Message> messages_;
     std::vector<Message> messagesAfterLoad_;
+    MessageTap messageTap_;
     // Shared for its deleter only: the core can free a world whose type it never sees.
     std::shared_ptr<PhysicsWorld> physics_;
     std::unique_ptr<TweenRunner> tweens_;

@@ -48,6 +48,16 @@ uint64_t Random::seed() {
     return state.seed;
 }
 
+uint64_t Random::StateFingerprint() {
+    EnsureSeeded();
+    uint64_t x = 0;
+    for (uint64_t w : state.s) {
+        uint64_t mix = x ^ w;
+        x = SplitMix64(mix);
+    }
+    return x;
+}
+
 uint64_t Random::Next() {
     EnsureSeeded();
     uint64_t* s = state.s;

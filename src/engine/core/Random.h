@@ -18,6 +18,9 @@ public:
     // The seed in use. When Seed was never called, the first draw (or this call) seeds
     // from std::random_device and the value is kept here so the run can be replayed.
     static uint64_t seed();
+    // A digest of where the sequence stands: two runs that drew alike agree on it, and a
+    // replay that drifted from its recording soon does not.
+    static uint64_t StateFingerprint();
 
     // An integer from a to b, both ends included; a > b is read as b to a.
     static int RangeInclusive(int a, int b);

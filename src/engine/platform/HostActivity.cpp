@@ -9,6 +9,7 @@ namespace engine {
 namespace {
 
 HostActivity* current = nullptr;
+bool answersHeld = false;
 
 std::string& CallbackObject() {
     static std::string name;
@@ -67,6 +68,8 @@ std::optional<HostActivity::VideoAnswer> HostActivity::ParseVideoAnswer(const st
     return std::nullopt;
 }
 
+void HostActivity::HoldAnswers(bool held) { answersHeld = held; }
+
 void HostActivity::SetCallbackObject(const std::string& name) { CallbackObject() = name; }
 
 const std::string& HostActivity::callbackObject() { return CallbackObject(); }
@@ -76,6 +79,10 @@ void HostActivity::SendCallback(const std::string& method, const std::string& ar
         LogWarning("host: no callback object to send " + method + " to");
         return;
     }
+    if (answersHeld) {
+        LogInfo("host answer " + method + "(\"" + argument + "\") left to the replay");
+        return;
+    }
     LogInfo("host sends " + method + "(\"" + argument + "\")");
     Engine::Get().SendMessage(CallbackObject(), method, argument);
 }
@@ -83,6 +90,10 @@ void HostActivity::SendCallback(const std::string& method, const std::string& ar
 void HostActivity::SendCallbackAfterLoad(const std::string& method, const std::string& argument) {
     if (CallbackObject().empty()) {
         LogWarning("host: no callback object to send " + method + " to");
+        return;
+    }
+    if (answersHeld) {
+        LogInfo("host answer " + method + "(\"" + argument + "\") left to the replay");
         return;
     }
     LogInfo("host sends " + method + "(\"" + argument + "\") after the next scene load");

@@ -50,6 +50,9 @@ public:
     // frame (or of the first frame after the next scene load).
     static void SendCallback(const std::string& method, const std::string& argument);
     static void SendCallbackAfterLoad(const std::string& method, const std::string& argument);
+    // While held, the two above log the answer and drop it: a replay feeds the recorded
+    // answers in their place, at the frames they arrived in.
+    static void HoldAnswers(bool held);
 
     // What a phone answers with a page or a service of its own (the store's pages, the
     // feedback form, the short-video platform's sharing and videos): nothing comes back

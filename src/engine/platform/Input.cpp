@@ -1,6 +1,7 @@
 #include "engine/platform/Input.h"
 
 #include "engine/platform/InputSink.h"
+#include "engine/platform/InputTap.h"
 
 #include <deque>
 #include <set>
@@ -26,13 +27,22 @@ using Event = std::variant<KeyEvent, PointerEvent, TextEvent, CompositionEvent>;
 std::deque<Event> g_queue;
 std::set<KeyCode> g_held;
 std::set<KeyCode> g_downThisFrame;
+InputTap* g_tap = nullptr;
 }  // namespace
 
-void Input::QueueKey(KeyCode key, bool down, bool shift) { g_queue.push_back(KeyEvent{key, down, shift}); }
-void Input::QueuePointer(const PointerEvent& e) { g_queue.push_back(e); }
-void Input::QueueText(const std::string& utf8) { g_queue.push_back(TextEvent{utf8}); }
+void Input::SetTap(InputTap* tap) { g_tap = tap; }
+
+void Input::QueueKey(KeyCode key, bool down, bool shift) {
+    if (!g_tap || g_tap->Key(key, down, shift)) g_queue.push_back(KeyEvent{key, down, shift});
+}
+void Input::QueuePointer(const PointerEvent& e) {
+    if (!g_tap || g_tap->Pointer(e)) g_queue.push_back(e);
+}
+void Input::QueueText(const std::string& utf8) {
+    if (!g_tap || g_tap->Text(utf8)) g_queue.push_back(TextEvent{utf8});
+}
 void Input::QueueComposition(const std::string& utf8, int cursor) {
-    g_queue.push_back(CompositionEvent{utf8, cursor});
+    if (!g_tap || g_tap->Composition(utf8, cursor)) g_queue.push_back(CompositionEvent{utf8, cursor});
 }
 
 bool Input::GetKeyDown(KeyCode key) { return g_downThisFrame.count(key) > 0; }

@@ -11,6 +11,7 @@
 namespace engine {
 
 class InputSink;
+class InputTap;
 
 class Input {
 public:
@@ -21,6 +22,8 @@ public:
     // The input method's text being composed (not yet typed), and its cursor in
     // characters; an empty text ends the composition.
     static void QueueComposition(const std::string& utf8, int cursor);
+    // While set, every queued event goes past `tap` first (see InputTap); nullptr: none.
+    static void SetTap(InputTap* tap);
 
     // Game side: true during the frame in which the key went down.
     static bool GetKeyDown(KeyCode key);

@@ -1,0 +1,70 @@
+#pragma once
+// The replay file's byte format, shared by its writer and its reader.
+//
+//   "QMREPLAY"  8 bytes of magic
+//   u8          the format version (kFormatVersion)
+//   varint n, n bytes   the header: a JSON object (build, seed, lang, hostVideo,
+//                       hostChannel, autoplay, matches, host)
+//   then records, each starting with a tag byte:
+//   'S' str name, str bytes      a file of the save folder as the game found it
+//   'f'                          a frame with the last frame's time step and no input
+//   'F' u8 flags [f32 dt] [varint n, n events]
+//                                a frame; flag 1: a time step follows, 2: events follow
+//   'A' varint n, n answers      the host's answers delivered in the frame just begun
+//   'C' varint frame, u64 fingerprint, u32 crc
+//                                a checkpoint after that many frames; the crc covers every
+//                                byte since the previous checkpoint (or the file's start)
+//                                up to the crc itself
+//   'E' same as 'C'              the end: the game closed the recording here
+// An event is u8 kind then: key u8 code, u8 bits (1 down, 2 shift); pointer u8 type,
+// varint id, f32 x, f32 y; text str; composition str, varint cursor. An answer is
+// str object, str method, str argument. A str is varint length then bytes; varints are
+// LEB128, fixed-size numbers little-endian. A frame is written before it runs, so a
+// crash leaves every frame up to the one it happened in.
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace app {
+
+class ReplayBytes {
+public:
+    static constexpr char kMagic[9] = "QMREPLAY";
+    static constexpr uint8_t kFormatVersion = 1;
+    static constexpr uint64_t kCheckpointFrames = 64;
+
+    static void PutVarint(std::string& out, uint64_t v);
+    static void PutU32(std::string& out, uint32_t v);
+    static void PutU64(std::string& out, uint64_t v);
+    static void PutF32(std::string& out, float v);
+    static void PutStr(std::string& out, std::string_view s);
+
+    static uint32_t Crc32(uint32_t crc, std::string_view bytes);
+};
+
+// Reads the same from a buffer; each Get returns false, reading nothing further, when
+// the buffer ends before the value does.
+class ReplayByteReader {
+public:
+    explicit ReplayByteReader(std::string_view bytes) : bytes_(bytes) {}
+    size_t pos() const { return pos_; }
+    bool atEnd() const { return pos_ >= bytes_.size(); }
+    bool GetU8(uint8_t& v);
+    bool GetVarint(uint64_t& v);
+    bool GetU32(uint32_t& v);
+    bool GetU64(uint64_t& v);
+    bool GetF32(float& v);
+    bool GetStr(std::string& s);
+    // The bytes from `from` up to the current position.
+    std::string_view Since(size_t from) const { return bytes_.substr(from, pos_ - from); }
+    // A varint that does not fit 64 bits, or a length past the buffer that is plainly
+    // not a cut (see GetStr): set when a Get failed for that reason.
+    bool malformed() const { return malformed_; }
+
+private:
+    std::string_view bytes_;
+    size_t pos_ = 0;
+    bool malformed_ = false;
+};
+
+}  // namespace app
