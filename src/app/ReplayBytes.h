@@ -15,7 +15,9 @@
 //                                a checkpoint after that many frames; the crc covers every
 //                                byte since the previous checkpoint (or the file's start)
 //                                up to the crc itself
-//   'E' same as 'C'              the end: the game closed the recording here
+//   'E' same as 'C', then "QMRCLOSE"
+//                                the end: the game closed the recording here; the fixed
+//                                last bytes tell a damaged record near the end from a cut
 // An event is u8 kind then: key u8 code, u8 bits (1 down, 2 shift); pointer u8 type,
 // varint id, f32 x, f32 y; text str; composition str, varint cursor. An answer is
 // str object, str method, str argument. A str is varint length then bytes; varints are
@@ -30,6 +32,7 @@ namespace app {
 class ReplayBytes {
 public:
     static constexpr char kMagic[9] = "QMREPLAY";
+    static constexpr char kClosing[9] = "QMRCLOSE";
     static constexpr uint8_t kFormatVersion = 1;
     static constexpr uint64_t kCheckpointFrames = 64;
 

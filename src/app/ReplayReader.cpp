@@ -113,7 +113,11 @@ ReplayTape ReplayReader::Parse(const std::string& bytes, const std::string& name
     float lastDt = 0;
     // Frames are kept once a whole record of them has been read; a file that ends inside
     // a record is cut there.
+    const bool endsClosed =
+        bytes.size() >= 8 && bytes.compare(bytes.size() - 8, 8, ReplayBytes::kClosing) == 0;
     auto cut = [&](size_t at) {
+        // A file that ends as a closed recording does was not cut: a record ran past it.
+        if (endsClosed) Damaged(name, at, "a record runs past the recording's end");
         tape.closed = false;
         tape.cutAt = at;
         return tape;
@@ -195,7 +199,8 @@ ReplayTape ReplayReader::Parse(const std::string& bytes, const std::string& name
             crc = 0;
             crcFrom = r.pos();
             if (tag == 'E') {
-                if (!r.atEnd()) Damaged(name, r.pos(), "bytes after the recording's end");
+                if (bytes.size() - r.pos() != 8 || !endsClosed)
+                    Damaged(name, r.pos(), "the recording's end is not where its closing mark is");
                 tape.closed = true;
                 return tape;
             }

@@ -117,6 +117,7 @@ void ReplayWriter::Checkpoint(uint64_t frames, uint64_t fingerprint, bool closin
     ReplayBytes::PutU64(out, fingerprint);
     const uint32_t crc = ReplayBytes::Crc32(crc_, out);
     ReplayBytes::PutU32(out, crc);
+    if (closing) out.append(ReplayBytes::kClosing, 8);
     Write(out);
     crc_ = 0;
     closed_ = closing;
