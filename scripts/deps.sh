@@ -7,12 +7,13 @@ pkgs=(cmake g++ make pkg-config git
       nlohmann-json3-dev libglm-dev libcli11-dev
       libgtest-dev libgmock-dev libbenchmark-dev
       libpng-dev fonts-wqy-microhei xvfb xauth
-      dpkg-dev file)  # CPack's .deb reads its dependencies off the program with these
-# The tests draw with Mesa's software renderer; the fuzz targets need clang's libFuzzer;
-# the package test checks the desktop entry; the JNI host's tests start OpenJDK's Java VM
-# in process.
+      dpkg-dev file   # CPack's .deb reads its dependencies off the program with these
+      gnuplot-nox parallel)  # the balance report's plot and job runner
+# The tests draw with Mesa's software renderer and drive a window with xdotool; the fuzz
+# targets need clang's libFuzzer; the package test checks the desktop entry; the JNI
+# host's tests start OpenJDK's Java VM in process.
 [ "${QUILLMAR_WITH_TEST_TOOLS:-0}" = 1 ] && pkgs+=(mesa-utils libgl1-mesa-dri clang-14 libclang-rt-14-dev
-                                                   desktop-file-utils openjdk-17-jdk-headless)
+                                                   desktop-file-utils openjdk-17-jdk-headless xdotool)
 missing=()
 for p in "${pkgs[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
