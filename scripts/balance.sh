@@ -15,7 +15,8 @@
 #                        (each needs this tree, built, at the same path)
 #   --plan               write OUT/jobs.txt and stop: hand it to GNU parallel yourself
 #   --merge PART...      merge raw CSVs (partial results of any jobs) into OUT and plot
-# Each job prints raw rows; a run leaves them in OUT/raw.csv.
+# Each job prints raw rows; a run leaves them in OUT/raw.csv. The programs are build/'s,
+# or those QUILLMAR_BALANCE and QUILLMAR_GAME name.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 jobs=$(nproc 2>/dev/null || echo 2)
@@ -27,7 +28,7 @@ while [ $# -gt 0 ]; do
     --sshloginfile) parallel_args+=(--sshloginfile "$2"); shift 2 ;;
     --plan) mode=plan; shift ;;
     --merge) mode=merge; shift; [ $# -gt 0 ] && { out=$1; shift; parts=("$@"); set --; } ;;
-    -h|--help) sed -n 2,20p "$0"; exit 0 ;;
+    -h|--help) sed -n 2,21p "$0"; exit 0 ;;
     -*) echo "balance: unknown option $1; see --help" >&2; exit 2 ;;
     *) [ -z "$out" ] || { echo "balance: one OUT folder only; see --help" >&2; exit 2; }; out=$1; shift ;;
   esac
@@ -36,8 +37,8 @@ done
 [[ $jobs =~ ^[1-9][0-9]*$ ]] || { echo "balance: --jobs $jobs: expected a whole number from 1" >&2; exit 2; }
 mkdir -p "$out"
 
-tool=$root/build/quillmar_balance
-game=$root/build/quillmar
+tool=${QUILLMAR_BALANCE:-$root/build/quillmar_balance}
+game=${QUILLMAR_GAME:-$root/build/quillmar}
 if [ ! -x "$tool" ] || [ ! -x "$game" ]; then
   bash "$root/scripts/build.sh" release
 fi

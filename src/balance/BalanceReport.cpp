@@ -95,6 +95,8 @@ std::vector<BalanceSummary> BalanceReport::Summarise(const std::vector<BalanceRo
             s.wins += r->outcome == "win";
             s.losses += r->outcome == "loss";
             s.unfinished += r->outcome == "unfinished";
+            // A match stopped at the time cap would pull the length towards the cap.
+            if (r->outcome == "unfinished") continue;
             s.meanSeconds += r->seconds;
             s.meanUnitsMy += r->unitsMy;
             s.meanUnitsThen += r->unitsThen;
@@ -102,12 +104,15 @@ std::vector<BalanceSummary> BalanceReport::Summarise(const std::vector<BalanceRo
         const int finished = s.wins + s.losses;
         s.winRate = finished ? static_cast<double>(s.wins) / finished : 0;
         WilsonInterval(s.wins, finished, &s.low95, &s.high95);
-        s.meanSeconds /= s.matches;
-        s.meanUnitsMy /= s.matches;
-        s.meanUnitsThen /= s.matches;
+        if (finished > 0) {
+            s.meanSeconds /= finished;
+            s.meanUnitsMy /= finished;
+            s.meanUnitsThen /= finished;
+        }
         double squares = 0;
-        for (const BalanceRow* r : group) squares += (r->seconds - s.meanSeconds) * (r->seconds - s.meanSeconds);
-        s.sdSeconds = s.matches > 1 ? std::sqrt(squares / (s.matches - 1)) : 0;
+        for (const BalanceRow* r : group)
+            if (r->outcome != "unfinished") squares += (r->seconds - s.meanSeconds) * (r->seconds - s.meanSeconds);
+        s.sdSeconds = finished > 1 ? std::sqrt(squares / (finished - 1)) : 0;
         out.push_back(s);
     }
     return out;

@@ -14,6 +14,8 @@ struct BalanceSummary {
     BalanceCell cell;
     int matches = 0, wins = 0, losses = 0, unfinished = 0;
     double winRate = 0, low95 = 0, high95 = 0;  // of the finished matches, 0..1
+    // Of the finished matches: the match length (sample standard deviation) and the
+    // units each side released.
     double meanSeconds = 0, sdSeconds = 0;
     double meanUnitsMy = 0, meanUnitsThen = 0;
 };
