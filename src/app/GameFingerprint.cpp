@@ -5,6 +5,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
 
@@ -18,21 +19,24 @@ uint64_t GameFingerprint::Now() {
     uint64_t h = engine::Random::StateFingerprint();
     h = mix(h, engine::Time::frameCount());
     h = mix(h, engine::Engine::Get().fixedStepCount());
-    // Where every active object stands, to the bit: a unit that walked elsewhere, a die
-    // that landed on another face or an army of another size shows here even when
-    // the random source drew just as often.
-    const auto objects = engine::Engine::Get().Objects();
-    h = mix(h, objects.size());
-    for (const engine::GameObject* g : objects) {
-        if (!g->activeInHierarchy()) continue;
-        const engine::Vector3& p = g->transform()->localPosition();
+    // Where every body of the physics world and every top-level object stands, to the
+    // bit: a unit that walked elsewhere or a die that landed otherwise shows here even
+    // when the random source drew just as often. Parts that an animation poses are left
+    // out: a window poses them for drawing, a headless run does not.
+    auto mixPosition = [&](const engine::Vector3& p) {
         uint32_t bits[3];
         std::memcpy(&bits[0], &p.x, 4);
         std::memcpy(&bits[1], &p.y, 4);
         std::memcpy(&bits[2], &p.z, 4);
         h = mix(h, (uint64_t(bits[0]) << 32) ^ bits[1]);
         h = mix(h, bits[2]);
-    }
+    };
+    const auto objects = engine::Engine::Get().Objects();
+    h = mix(h, objects.size());
+    for (const engine::GameObject* g : objects)
+        if (g->activeInHierarchy() && !g->transform()->parent()) mixPosition(g->transform()->localPosition());
+    for (const engine::Rigidbody* body : engine::Engine::Get().FindObjectsOfType<engine::Rigidbody>())
+        mixPosition(body->gameObject()->transform()->position());
     return h;
 }
 

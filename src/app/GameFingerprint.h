@@ -1,7 +1,7 @@
 #pragma once
 // A digest of the running game for a recording's checkpoints: where the one random
 // source stands, how many frames and fixed steps have run, how many objects live and
-// where each active one stands.
+// where each body and each top-level object stands.
 // A replay that plays the same game meets the same digests; one that drifted soon
 // does not.
 #include <cstdint>

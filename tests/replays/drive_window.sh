@@ -3,11 +3,14 @@
 # input (xdotool), while the game records it: renames the player in the name field, buys
 # the unit-count upgrade after its rewarded video, starts a match, throws two dice with
 # drags, then presses Escape (Back), which quits.
-# Usage: drive_window.sh QUILLMAR SAVE_DIR RECORDING   (needs DISPLAY and xdotool)
+# Usage: drive_window.sh QUILLMAR SAVE_DIR RECORDING [SCREENSHOT]
+# (needs DISPLAY and xdotool; SCREENSHOT: the last frame, to see where the game was)
 # The save folder should hold a save with gold for the upgrade and past the tutorial.
 set -euo pipefail
 q=$1 save=$2 recording=$3
-"$q" --save-dir "$save" --record "$recording" --seed 5 --lang en --quiet &
+shot=()
+[ $# -lt 4 ] || shot=(--screenshot "$4")
+"$q" --save-dir "$save" --record "$recording" --seed 5 --lang en --quiet "${shot[@]}" &
 pid=$!
 trap 'kill "$pid" 2>/dev/null || true' EXIT
 window=$(timeout 60 xdotool search --sync --name '^Quillmar$' | head -n 1)
@@ -18,11 +21,12 @@ sleep 2
 at 205 115; xdotool click 1; sleep 0.5                       # the name field
 xdotool key ctrl+a; xdotool type --delay 80 Ada; xdotool key Return; sleep 0.5
 at 97 690; xdotool click 1; sleep 6.5                        # unit count: its video runs 5 s
+at 270 715; xdotool click 1; sleep 0.5                       # the video's close button
 at 270 825; xdotool click 1; sleep 5                         # start, and the 3 s search
 for throw in 1 2; do
   at 270 820; xdotool mousedown 1
   for y in 800 760 720 680 640; do at 280 "$y"; sleep 0.05; done
-  xdotool mouseup 1; sleep 2
+  xdotool mouseup 1; sleep 2.5
 done
 xdotool key Escape
 trap - EXIT
