@@ -10,17 +10,32 @@ set -euo pipefail
 q=$1 save=$2 recording=$3
 shot=()
 [ $# -lt 4 ] || shot=(--screenshot "$4")
-"$q" --save-dir "$save" --record "$recording" --seed 5 --lang en --quiet "${shot[@]}" &
+log=$(mktemp)
+"$q" --save-dir "$save" --record "$recording" --seed 5 --lang en "${shot[@]}" 2>"$log" &
 pid=$!
-trap 'kill "$pid" 2>/dev/null || true' EXIT
+trap 'kill "$pid" 2>/dev/null || true; rm -f "$log"' EXIT
+# Waits until the game's log has a line with PATTERN, so a slow machine is not clicked
+# ahead of the game.
+wait_for() {
+  for _ in $(seq 600); do
+    grep -q "$1" "$log" && return 0
+    kill -0 "$pid" 2>/dev/null || { echo "drive_window: the game ended before: $1" >&2; cat "$log" >&2; exit 1; }
+    sleep 0.1
+  done
+  echo "drive_window: no \"$1\" in the game's log after 60 s" >&2
+  exit 1
+}
 window=$(timeout 60 xdotool search --sync --name '^Quillmar$' | head -n 1)
 [ -n "$window" ] || { echo "drive_window: no window appeared" >&2; exit 1; }
 # The window opens at 540 x 960, half the reference layout; positions are the window's.
 at() { xdotool mousemove --window "$window" "$1" "$2"; }
-sleep 2
+wait_for 'scene "QuillmarScene" loaded'
+sleep 1
 at 205 115; xdotool click 1; sleep 0.5                       # the name field
 xdotool key ctrl+a; xdotool type --delay 80 Ada; xdotool key Return; sleep 0.5
-at 97 690; xdotool click 1; sleep 6.5                        # unit count: its video runs 5 s
+at 97 690; xdotool click 1                                   # unit count, after its 5 s video
+wait_for 'host sends VideoRewardCallBack'
+sleep 0.5
 at 270 715; xdotool click 1; sleep 0.5                       # the video's close button
 at 270 825; xdotool click 1; sleep 5                         # start, and the 3 s search
 for throw in 1 2; do
@@ -29,5 +44,5 @@ for throw in 1 2; do
   xdotool mouseup 1; sleep 2.5
 done
 xdotool key Escape
-trap - EXIT
+trap 'rm -f "$log"' EXIT
 wait "$pid"
