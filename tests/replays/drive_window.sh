@@ -25,7 +25,7 @@ wait_for() {
   echo "drive_window: no \"$1\" in the game's log after 60 s" >&2
   exit 1
 }
-window=$(timeout 60 xdotool search --sync --name '^Quillmar$' | head -n 1)
+window=$(timeout 60 xdotool search --sync --all --pid "$pid" --name '^Quillmar$' | head -n 1)
 [ -n "$window" ] || { echo "drive_window: no window appeared" >&2; exit 1; }
 # The window opens at 540 x 960, half the reference layout; positions are the window's.
 at() { xdotool mousemove --window "$window" "$1" "$2"; }

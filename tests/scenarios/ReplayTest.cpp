@@ -178,15 +178,20 @@ TEST_F(ReplayTest, GoldenGamesPlayAsRecorded) {
 }
 
 // A person's game in a real window (drags, button presses, the name field, a rewarded
-// video), driven through the X server and replayed headless to the same save bytes.
+// video), driven through the X server and replayed headless to the same save bytes. It
+// gets an X server of its own where it can, so no other test's window takes its clicks.
 TEST_F(ReplayTest, AGamePlayedInAWindowReplaysHeadlessToTheSameSave) {
-    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display";
     if (std::system("command -v xdotool >/dev/null 2>&1") != 0) GTEST_SKIP() << "no xdotool";
+    std::string server;
+    if (std::system("command -v xvfb-run >/dev/null 2>&1") == 0)
+        server = "LIBGL_ALWAYS_SOFTWARE=1 xvfb-run -a -s '-screen 0 1280x1024x24' ";
+    else if (!std::getenv("DISPLAY"))
+        GTEST_SKIP() << "no display and no xvfb-run";
     const fs::path played = temp_ / "window";
     fs::create_directories(played);
     WriteFile(played / "QuillmarSave", Save(500, 100, 0, 0));
     const fs::path rec = temp_ / "window.qmr";
-    const std::string drive = "bash " + (kGoldens / "drive_window.sh").string() + " " + QUILLMAR_BINARY + " " +
+    const std::string drive = server + "bash " + (kGoldens / "drive_window.sh").string() + " " + QUILLMAR_BINARY + " " +
                               played.string() + " " + rec.string() + " 2>" + (temp_ / "drive.err").string();
     ASSERT_EQ(std::system(drive.c_str()), 0) << ReadFile(temp_ / "drive.err");
     const std::string save = ReadFile(played / "QuillmarSave");
