@@ -220,7 +220,6 @@ int Run(const RunOptions& options) {
             if (pilot && pilot->finished()) break;
         }
         if (opt.autoplay && !pilot->finished() && !(replayer && replayer->diverged())) pilot->ReportUnfinished();
-        if (recorder) recorder->Finish();
     } catch (const game::ConfigError& e) {
         std::cerr << "quillmar: cannot start: " << e.what() << "\n";
         exitCode = 3;
