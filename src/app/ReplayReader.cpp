@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "app/ReplayByteReader.h"
 #include "app/ReplayBytes.h"
 #include "app/ReplayError.h"
 #include "engine/platform/Input.h"
