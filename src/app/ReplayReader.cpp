@@ -161,12 +161,15 @@ ReplayTape ReplayReader::Parse(const std::string& bytes, const std::string& name
                     return cut(at);
                 }
                 if (n == 0 || n > bytes.size()) Damaged(name, at, "a frame's event count");
-                frame.events.resize(n);
-                for (auto& e : frame.events)
+                // Grown as the events read, so a damaged count cannot ask for the earth.
+                for (uint64_t k = 0; k < n; ++k) {
+                    ReplayEvent e;
                     if (!GetEvent(r, e, name)) {
                         if (r.malformed()) Damaged(name, at, "an event's text");
                         return cut(at);
                     }
+                    frame.events.push_back(std::move(e));
+                }
             }
             tape.frames.push_back(std::move(frame));
         } else if (tag == 'A') {
@@ -177,12 +180,15 @@ ReplayTape ReplayReader::Parse(const std::string& bytes, const std::string& name
                 return cut(at);
             }
             if (n == 0 || n > bytes.size()) Damaged(name, at, "an answer count");
-            std::vector<ReplayAnswer> answers(n);
-            for (auto& a : answers)
+            std::vector<ReplayAnswer> answers;
+            for (uint64_t k = 0; k < n; ++k) {
+                ReplayAnswer a;
                 if (!r.GetStr(a.object) || !r.GetStr(a.method) || !r.GetStr(a.argument)) {
                     if (r.malformed()) Damaged(name, at, "an answer's text");
                     return cut(at);
                 }
+                answers.push_back(std::move(a));
+            }
             // A frame's answers are whole or not there at all.
             auto& into = tape.frames.back().answers;
             into.insert(into.end(), answers.begin(), answers.end());
