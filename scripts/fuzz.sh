@@ -15,7 +15,7 @@ cmake --build build-fuzz -j "$(nproc 2>/dev/null || echo 2)" >/dev/null
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/quillmar-fuzz-XXXXXX")
 trap 'rm -rf "$work"' EXIT
-targets=(save EnemyUpdate StageDate ShopDate NameInfo)
+targets=(save EnemyUpdate StageDate ShopDate NameInfo replay)
 pids=()
 for t in "${targets[@]}"; do
   # A working corpus of its own, seeded with the checked-in seeds and, for a table, the
@@ -23,6 +23,8 @@ for t in "${targets[@]}"; do
   mkdir -p "$work/$t"
   if [ "$t" = save ]; then
     cp fuzz/corpus/save/* "$work/$t/"
+  elif [ "$t" = replay ]; then
+    cp tests/replays/*.qmr "$work/$t/"
   else
     cp fuzz/corpus/tables/* "$work/$t/"
     cp assets/Quillmar/Config/"$t"*.json "$work/$t/"

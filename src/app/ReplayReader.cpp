@@ -104,7 +104,7 @@ ReplayTape ReplayReader::Parse(const std::string& bytes, const std::string& name
         throw ReplayError(3, "the recording " + name + " ends inside its header: nothing to play");
     }
     tape.header = ParseHeader(headerText, name, 9);
-    if (tape.header.build != build)
+    if (!build.empty() && tape.header.build != build)
         throw ReplayError(2, name + " was recorded by build " + tape.header.build + "; this is build " + build +
                                  ", which may play it differently");
 
