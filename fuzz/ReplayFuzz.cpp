@@ -39,7 +39,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (const auto& f : tape.frames) {
         if (!(f.dt >= 0)) Fail("a negative or NaN time step");
         for (const auto& e : f.events)
-            if (static_cast<int>(e.kind) > 3) Fail("an event of unknown kind");
+            if (static_cast<int>(e.kind) > 4) Fail("an event of unknown kind");
     }
     return 0;
 }

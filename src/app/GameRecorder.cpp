@@ -5,6 +5,7 @@
 #include "engine/core/Engine.h"
 #include "engine/platform/Input.h"
 #include "engine/platform/Platform.h"
+#include "engine/ui/Canvas.h"
 
 namespace app {
 
@@ -28,6 +29,16 @@ bool GameRecorder::Poll(engine::Platform& platform) {
 }
 
 void GameRecorder::BeginFrame(float dt) {
+    // The window's insets move the anchored controls: a change (or the first insets, set
+    // when the window opened) goes with the frame it is in force for.
+    const float top = engine::Canvas::safeTop(), bottom = engine::Canvas::safeBottom();
+    if (top != safeTop_ || bottom != safeBottom_) {
+        ReplayEvent e;
+        e.kind = ReplayEvent::Kind::SafeArea;
+        e.x = safeTop_ = top;
+        e.y = safeBottom_ = bottom;
+        events_.insert(events_.begin(), e);
+    }
     writer_.BeginFrame(dt, events_);
     events_.clear();
     answers_.clear();

@@ -43,6 +43,7 @@ private:
     std::vector<ReplayEvent> events_;
     std::vector<ReplayAnswer> answers_;
     uint64_t frames_ = 0;
+    float safeTop_ = 0, safeBottom_ = 0;  // the insets recorded last
     bool finished_ = false;
 };
 

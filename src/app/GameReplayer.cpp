@@ -7,6 +7,7 @@
 #include "engine/platform/HostActivity.h"
 #include "engine/platform/Input.h"
 #include "engine/platform/Platform.h"
+#include "engine/ui/Canvas.h"
 
 namespace app {
 
@@ -52,6 +53,9 @@ bool GameReplayer::BeginFrame(float* dt) {
                 break;
             case ReplayEvent::Kind::Composition:
                 engine::Input::QueueComposition(e.text, e.cursor);
+                break;
+            case ReplayEvent::Kind::SafeArea:
+                engine::Canvas::SetSafeArea(e.x, e.y);
                 break;
         }
     }

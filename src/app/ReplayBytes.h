@@ -19,7 +19,8 @@
 //                                the end: the game closed the recording here; the fixed
 //                                last bytes tell a damaged record near the end from a cut
 // An event is u8 kind then: key u8 code, u8 bits (1 down, 2 shift); pointer u8 type,
-// varint id, f32 x, f32 y; text str; composition str, varint cursor. An answer is
+// varint id, f32 x, f32 y; text str; composition str, varint cursor; safe area f32 top,
+// f32 bottom (written when the window's insets change, the first frame included). An answer is
 // str object, str method, str argument. A str is varint length then bytes; varints are
 // LEB128, fixed-size numbers little-endian. A frame is written before it runs, so a
 // crash leaves every frame up to the one it happened in.

@@ -24,7 +24,7 @@ bool GetEvent(ReplayByteReader& r, ReplayEvent& e, const std::string& name) {
     const size_t at = r.pos();
     uint8_t kind;
     if (!r.GetU8(kind)) return false;
-    if (kind > static_cast<uint8_t>(ReplayEvent::Kind::Composition)) Damaged(name, at, "an event of unknown kind");
+    if (kind > static_cast<uint8_t>(ReplayEvent::Kind::SafeArea)) Damaged(name, at, "an event of unknown kind");
     e.kind = static_cast<ReplayEvent::Kind>(kind);
     uint8_t a, b;
     uint64_t v;
@@ -47,6 +47,12 @@ bool GetEvent(ReplayByteReader& r, ReplayEvent& e, const std::string& name) {
         case ReplayEvent::Kind::Composition:
             if (!r.GetStr(e.text) || !r.GetVarint(v)) return false;
             e.cursor = static_cast<int>(static_cast<uint32_t>(v));
+            return true;
+        case ReplayEvent::Kind::SafeArea:
+            if (!r.GetF32(e.x) || !r.GetF32(e.y)) return false;
+            if (!(e.x >= 0 && e.x <= engine::Input::kReferenceHeight && e.y >= 0 &&
+                  e.y <= engine::Input::kReferenceHeight))
+                Damaged(name, at, "a safe area outside the screen");
             return true;
     }
     return false;

@@ -11,7 +11,9 @@ namespace app {
 
 // One input event as the platform queued it.
 struct ReplayEvent {
-    enum class Kind : uint8_t { Key = 0, Pointer = 1, Text = 2, Composition = 3 };
+    // SafeArea: the screen's insets the UI keeps clear of (x top, y bottom, in reference
+    // pixels), as the window set them; it moves the anchored controls.
+    enum class Kind : uint8_t { Key = 0, Pointer = 1, Text = 2, Composition = 3, SafeArea = 4 };
     Kind kind = Kind::Key;
     // Key: the key code, down or up, Shift held. Pointer: the type (down, move, up).
     int code = 0;

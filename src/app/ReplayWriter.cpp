@@ -31,6 +31,10 @@ void PutEvent(std::string& out, const ReplayEvent& e) {
             ReplayBytes::PutStr(out, e.text);
             ReplayBytes::PutVarint(out, static_cast<uint64_t>(static_cast<uint32_t>(e.cursor)));
             break;
+        case ReplayEvent::Kind::SafeArea:
+            ReplayBytes::PutF32(out, e.x);
+            ReplayBytes::PutF32(out, e.y);
+            break;
     }
 }
 

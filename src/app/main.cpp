@@ -171,7 +171,7 @@ int main(int argc, char** argv) {
     if (cli.count("--replay")) {
         // A replay plays what the recording says: what would change the game comes from it.
         for (const char* name : {"--record", "--headless", "--seed", "--frames", "--seconds", "--autoplay", "--matches",
-                                 "--lang", "--host-video", "--host-channel"})
+                                 "--lang", "--host-video", "--host-channel", "--safe-area"})
             if (cli.count(name))
                 return Usage(std::string("--replay takes the game's options from the recording, so not ") + name);
         if (!opt.screenshot.empty() && !opt.window) return Usage("--screenshot with --replay needs --window");

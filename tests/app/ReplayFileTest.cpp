@@ -34,6 +34,14 @@ ReplayEvent Key(int code, bool down, bool shift) {
     return e;
 }
 
+ReplayEvent SafeArea(float top, float bottom) {
+    ReplayEvent e;
+    e.kind = ReplayEvent::Kind::SafeArea;
+    e.x = top;
+    e.y = bottom;
+    return e;
+}
+
 ReplayEvent Typed(ReplayEvent::Kind kind, const std::string& text, int cursor = 0) {
     ReplayEvent e;
     e.kind = kind;
@@ -57,6 +65,7 @@ protected:
         for (int i = 0; i < 150; ++i) {
             ReplayFrame f;
             f.dt = i < 100 ? 0.02f : 0.0166f + static_cast<float>(i) * 1e-5f;
+            if (i == 0) f.events = {SafeArea(96.5f, 60)};
             if (i == 3) f.events = {Pointer(0, 540.5f, 100.25f), Pointer(1, 541, 300), Pointer(2, 541, 900)};
             if (i == 70) f.events = {Key(9, true, false), Typed(ReplayEvent::Kind::Composition, "ni", 2),
                                      Typed(ReplayEvent::Kind::Text, "你好"), Key(4, true, true), Key(4, false, true)};
