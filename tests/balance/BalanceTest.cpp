@@ -140,6 +140,8 @@ TEST(BalanceIntervalTest, WilsonIntervalsMatchTheirKnownValues) {
 // partial CSVs merge into the same report.
 TEST_F(BalanceMergeTest, ASmallSweepRunsUnderGnuParallelAndItsHalvesMergeToTheSame) {
     if (std::system("command -v parallel >/dev/null 2>&1") != 0) GTEST_SKIP() << "no GNU parallel";
+    // The jobs start the programs themselves, which a cross build cannot without its emulator.
+    if (sizeof(QUILLMAR_EMULATOR) > 1) GTEST_SKIP() << "a cross build, run through " << QUILLMAR_EMULATOR;
     const fs::path root = fs::path(QUILLMAR_SOURCE_ASSETS).parent_path();
     const fs::path out = temp_ / "whole";
     // This build's programs, sanitised or not.
