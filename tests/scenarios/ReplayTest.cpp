@@ -165,9 +165,7 @@ TEST_F(ReplayTest, DamagedForeignAndDivergingRecordingsSaySoWithTheirCodes) {
 // The games kept beside the tests: a change of behaviour shows up here. When the change
 // is meant, `bash tests/replays/record.sh` records them again.
 TEST_F(ReplayTest, GoldenGamesPlayAsRecorded) {
-    // They were recorded by the x86-64 build; test.sh compares the arm64 build's games
-    // with that build's by their lines.
-    if (sizeof(QUILLMAR_EMULATOR) > 1) GTEST_SKIP() << "a cross build, run through " << QUILLMAR_EMULATOR;
+    // Recorded by the x86-64 build, they play to the same checkpoints on the arm64 one too.
     for (const char* name : {"tutorial", "silver-late", "legend", "window"}) {
         SCOPED_TRACE(name);
         const Played p = Replay(kGoldens / (std::string(name) + ".qmr"), name);
