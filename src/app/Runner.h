@@ -30,7 +30,7 @@ struct RunOptions {
     // Writes the game, as it is played, to this file (see GameRecorder).
     std::string record;
     // Plays the recording in this file instead of taking input (see GameReplayer); its
-    // options come from the file, and it runs headless unless `window` is set.
+    // options come from the file, and it runs headless unless `window` is set (--window WxH).
     std::string replay;
     bool window = false;
 };

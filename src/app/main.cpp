@@ -103,9 +103,9 @@ int main(int argc, char** argv) {
         ->type_name("NAME");
     cli.add_option("--record", opt.record, "write the game, as it is played, to FILE for --replay")->type_name("FILE");
     cli.add_option("--replay", opt.replay,
-                   "play the game recorded in FILE (headless; its options and save come from the file)")
+                   "play the game recorded in FILE (headless, or in a window with --window WxH; its options "
+                   "and save come from the file)")
         ->type_name("FILE");
-    cli.add_flag("--window", opt.window, "with --replay: play it in a window");
     try {
         cli.parse(argc, argv);
     } catch (const CLI::CallForHelp& e) {
@@ -174,9 +174,9 @@ int main(int argc, char** argv) {
                                  "--lang", "--host-video", "--host-channel", "--safe-area"})
             if (cli.count(name))
                 return Usage(std::string("--replay takes the game's options from the recording, so not ") + name);
-        if (!opt.screenshot.empty() && !opt.window) return Usage("--screenshot with --replay needs --window");
-    } else if (opt.window) {
-        return Usage("--window goes with --replay: a game runs in a window unless --headless");
+        // A replay runs headless unless a window is asked for by its size.
+        opt.window = cli.count("--window") > 0;
+        if (!opt.screenshot.empty() && !opt.window) return Usage("--screenshot with --replay needs --window WxH");
     }
     if (!opt.screenshot.empty() && opt.headless)
         return Usage("--screenshot needs a window, and --headless runs without one");
