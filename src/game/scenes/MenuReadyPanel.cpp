@@ -74,9 +74,15 @@ void BuildMenuReady(GameObject* panel) {
     ready->myName = NamePlate(canvas, "MyName", kPairingMyPlateAt, 1);
     ready->thenName = NamePlate(canvas, "ThenName", kPairingThenPlateAt, -1);
 
+    // The match display's controls keep in the safe area; the search above fills the
+    // screen, the tutorial layer below points at the field. The plates join this layer
+    // when they slide to the top.
+    GameObject* hud = SafeContent(canvas, kBannerHeight);
+    ready->_HudLayer = hud->transform();
+
     // The bar holder: the bar (child 0), the portraits (children 1 and 2); the trophy
     // plates join it when the match starts (children 3 and 4).
-    GameObject* holder = Node("SliderTransform", canvas, kHudAt, {1080, 150});
+    GameObject* holder = Node("SliderTransform", hud, kHudAt, {1080, 150});
     holder->AddComponent<CanvasGroup>()->blocksRaycasts = false;
     GameObject* barObj = Node("Bar", holder, {0, 0}, {640, 62});
     auto* bar = barObj->AddComponent<Slider>();

@@ -35,15 +35,15 @@ const Prefab* BuildEffectGoldPrefab() {
 }
 
 void BuildMenuResult(GameObject* panel, GameObject* uiSlider) {
-    GameObject* canvas = panel;
-    auto* over = canvas->AddComponent<UIGameOver>();
+    auto* over = panel->AddComponent<UIGameOver>();
     over->EffectGoldPrefab = BuildEffectGoldPrefab();
 
     // The dimmed field swallows presses meant for the field below.
-    Image* dim = Picture("Dim", canvas, {0, 0}, {1080, 1920}, "", Color(0.05f, 0.06f, 0.15f, 0.62f), true);
+    Image* dim = Picture("Dim", panel, {0, 0}, {1080, 1920}, "", Color(0.05f, 0.06f, 0.15f, 0.62f), true);
     RectTransform::Of(dim->gameObject())->SetAnchors({0, 0}, {1, 1});
     RectTransform::Of(dim->gameObject())->SetSizeDelta({0, 0});
     Layer(dim->gameObject(), kOrderUnderPanels);
+    GameObject* canvas = SafeContent(panel, kBannerHeight);
 
     Image* win = Picture("Win", canvas, {0, 560}, {860, 300}, Pic("banner_win"));
     Image* rays = Picture("Rays", win->gameObject(), {0, 40}, {1000, 1000}, Pic("rays"), Color(1, 1, 1, 0.8f));
@@ -69,7 +69,6 @@ void BuildMenuResult(GameObject* panel, GameObject* uiSlider) {
     Label("Value", gold->gameObject(), {30, 0}, {250, 80}, "0", 56, kGoldText);  // child 0
     Picture("Icon", gold->gameObject(), {-150, 2}, {104, 104}, Pic("coin"));
     over->_GoldObj = gold->gameObject()->transform();
-
 }
 
 }  // namespace game

@@ -96,8 +96,8 @@ GameObject* BuildTrophyPanel(GameObject* parent, const Vector2& at, const Vector
 }
 
 void BuildMenuStar(GameObject* panel) {
-    GameObject* canvas = panel;
-    auto* menu = canvas->AddComponent<UIGameStart>();
+    auto* menu = panel->AddComponent<UIGameStart>();
+    GameObject* canvas = SafeContent(panel, kBannerHeight);
     // The panel is disabled until the screen switcher shows it; its behaviour wakes then.
     menu->goleText = Counter(canvas, "Gold", At(225, 1840), "coin");
     menu->trophyText = Counter(canvas, "Trophies", At(855, 1840), "trophy");

@@ -8,6 +8,8 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/scenes/ScreenPanels.h"
+#include "game/scenes/UiKit.h"
+#include "game/scenes/UiValues.h"
 #include "game/ui/TooltipUI.h"
 #include "game/ui/UIManager.h"
 #include "game/ui/VideoRecordBtn.h"
@@ -66,7 +68,9 @@ void BuildRecordButton() {
     auto* canvasObj = GameObject::Create("RecordCanvas");
     canvasObj->AddComponent<Canvas>()->sortingOrder = kRecordOrder;
     RectTransform::AddStretch(canvasObj);
-    auto* btnObj = GameObject::Create("VideoRecordBtn", canvasObj);
+    // It keeps its place among the screens' controls when they fit a phone's safe area.
+    GameObject* content = uikit::SafeContent(canvasObj, scene::kBannerHeight);
+    auto* btnObj = GameObject::Create("VideoRecordBtn", content);
     // Bottom left, clear of every screen's controls.
     RectTransform::AddAt(btnObj, {0, 0}, {120, 120}, {80, 330});
     auto* img = btnObj->AddComponent<Image>();

@@ -10,6 +10,8 @@
 #include "engine/ui/Text.h"
 #include "game/scenes/EnemyPrefab.h"
 #include "game/scenes/PanelKit.h"
+#include "game/scenes/UiKit.h"
+#include "game/scenes/UiValues.h"
 #include "game/ui/SaveCounter.h"
 #include "game/ui/ShopPreview.h"
 #include "game/ui/UIShop.h"
@@ -108,16 +110,18 @@ GameObject* BuildCell(GameObject* page, int id) {
 
 constexpr float kBoardScale = 0.875f;
 
-UIShop* BuildShopPanel(GameObject* panel, bool chinese) {
-    RectTransform::Of(panel);
+UIShop* BuildShopPanel(GameObject* screen, bool chinese) {
+    RectTransform::Of(screen);
     // The backdrop takes every press, so nothing of the menu below reacts.
-    Stretch(panel, "Backdrop", "")->GetComponent<Image>()->color = kBackdrop;
+    Stretch(screen, "Backdrop", "")->GetComponent<Image>()->color = kBackdrop;
+    // The shop's own parts keep in a phone's safe area; the backdrop still fills the screen.
+    GameObject* panel = uikit::SafeContent(screen, scene::kBannerHeight);
 
     // The header: gold (with the inert video-gold button), title, close.
     GameObject* goldPlate = ImageAt(panel, "Gold", {0, 1}, {320, 96}, {190, -110}, "Quillmar/Image/plate_dark");
     ImageAt(goldPlate, "Coin", {0, 0.5f}, {84, 84}, {46, 0}, "Quillmar/Image/coin")->GetComponent<Image>()->raycastTarget =
         false;
-    auto* gold = panel->AddComponent<SaveCounter>();
+    auto* gold = screen->AddComponent<SaveCounter>();
     gold->value = SaveCounter::EnumValue::Gold;
     gold->text = TextAt(goldPlate, "Value", {0.5f, 0.5f}, {160, 80}, {-6, 0}, 50, Color::White())->GetComponent<Text>();
     GameObject* plus = ImageAt(goldPlate, "BuyVideoGold", {1, 0.5f}, {86, 86}, {-10, 0}, "Quillmar/Image/btn_plus");
@@ -155,7 +159,7 @@ UIShop* BuildShopPanel(GameObject* panel, bool chinese) {
     GameObject* board = ImageAt(panel, "Board", {0.5f, 0}, {1000, 1100}, {0, 160 + kBoardScale * 550}, "Quillmar/Image/shop_board");
     board->transform()->SetLocalScale(Vector3(kBoardScale, kBoardScale, 1));
     ImageAt(board, "Ribbon", {0.5f, 1}, {620, 150}, {0, 10}, "Quillmar/Image/shop_ribbon");
-    auto* shop = panel->AddComponent<UIShop>();
+    auto* shop = screen->AddComponent<UIShop>();
     static const char* const kTitles[] = {"COMMON", "RARE", "HERO"};
     for (int p = 0; p < 3; ++p) {
         auto* page = GameObject::Create("Page" + std::to_string(p), board);

@@ -7,6 +7,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "game/ui/SafeAreaFit.h"
 #include "game/ui/UILangText.h"
 
 namespace game::uikit {
@@ -25,6 +26,14 @@ GameObject* Pinned(const std::string& name, GameObject* parent, const Vector2& a
 GameObject* Stretch(const std::string& name, GameObject* parent) {
     auto* g = GameObject::Create(name, parent);
     RectTransform::AddStretch(g);
+    return g;
+}
+
+GameObject* SafeContent(GameObject* screen, float keepBottom) {
+    GameObject* g = Stretch("SafeArea", screen);
+    auto* fit = g->AddComponent<SafeAreaFit>();
+    fit->keepBottom = keepBottom;
+    fit->Fit();
     return g;
 }
 

@@ -21,6 +21,10 @@ GameObject* Pinned(const std::string& name, GameObject* parent, const Vector2& a
                    const Vector2& size);
 // A full-parent element.
 GameObject* Stretch(const std::string& name, GameObject* parent);
+// The full-screen layer of a screen's controls, fitted into the safe area (see
+// SafeAreaFit) with its bottom `keepBottom` pixels left to the banner strip. Backdrops
+// go on the screen itself, so they still fill it.
+GameObject* SafeContent(GameObject* screen, float keepBottom);
 
 // A picture; an empty sprite draws a plain rectangle in `color`. Pictures let presses
 // through unless `blocks` is set.

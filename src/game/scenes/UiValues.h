@@ -12,6 +12,9 @@ inline constexpr int kNameCharacterLimit = 12;
 // take their own canvases just below.
 inline constexpr int kOrderUnderPanels = 8;
 
+// The banner strip along the bottom of the screen: the screens' controls keep above it.
+inline constexpr float kBannerHeight = 150;
+
 // Text colours on light cards and plates.
 inline const Color kInk{0.12f, 0.14f, 0.28f, 1};
 inline const Color kGoldText{1.0f, 0.88f, 0.35f, 1};

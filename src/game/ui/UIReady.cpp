@@ -140,6 +140,13 @@ void UIReady::PlayStarAnimation() {
             if (g) g->SetActive(false);
         });
     }
+    // The plates go up into the match display's layer, which keeps clear of a phone's
+    // notch (scaled to fit it); they take its scale on the way.
+    for (Transform* plate : {myName, thenName})
+        if (plate && _HudLayer && plate->parent() != _HudLayer) {
+            plate->SetParent(_HudLayer, true);
+            DOScale(plate, Vector3(1), 0.5f);
+        }
     if (myName) DOLocalMove(myName, Vector3(_MyPlateMatchAt, 0), 0.5f);
     if (thenName) DOLocalMove(thenName, Vector3(_ThenPlateMatchAt, 0), 0.5f);
     if (_SliderTransform) {

@@ -50,6 +50,7 @@ public:
     Image* _PairingThenPortrait = nullptr;
     Vector2 _MyPlateMatchAt{0, 0};         // where the plates go once the match runs
     Vector2 _ThenPlateMatchAt{0, 0};
+    Transform* _HudLayer = nullptr;         // the layer the plates join on the way up (both places are its)
 
     UIReady();
     void Awake() override;
