@@ -1,5 +1,5 @@
 // A phone's notch and gesture bar: with a safe-area inset the main menu, the match
-// display and the result screen keep every control out of the inset bands and above
+// display, the result screen and the shop keep every control out of the inset bands and above
 // the banner strip, and no two controls run into each other that stood apart without it.
 #include <gtest/gtest.h>
 
@@ -37,10 +37,11 @@ std::string PathOf(GameObject* g) {
 
 // What a player sees and presses: every shown picture and text that has a place of its
 // own (stretched fills and bars follow their element), except the sun rays behind the
-// win banner and the flying coins, which are light rather than controls.
+// win banner, the flying coins and the shop's drifting label, which are light and
+// motion rather than controls.
 void Collect(GameObject* g, std::vector<Control>& out) {
     if (!g->activeSelf()) return;
-    if (g->name() == "Rays" || g->name() == "EffectGold") return;
+    if (g->name() == "Rays" || g->name() == "EffectGold" || g->name() == "Effect") return;
     auto* graphic = g->GetComponent<engine::Graphic>();
     auto* r = g->GetComponent<RectTransform>();
     if (graphic && graphic->enabled && r && r->anchorMin() == r->anchorMax()) out.push_back({g, PathOf(g)});
@@ -120,6 +121,18 @@ TEST_F(SafeAreaScreensTest, TheResultScreenKeepsClearOfTheInset) {
     UIManager::Instance->SetMenuIndex(UIManager::EnumMenu::Win);
     Step(400);  // the coins have landed and the counts have run
     CheckScreen(UIManager::Instance->menuResult);
+}
+
+TEST_F(SafeAreaScreensTest, TheShopKeepsClearOfTheInsetAndTheBanner) {
+    LoadScene();
+    GameObject* shop = UIManager::Instance->menuShop;
+    shop->SetActive(true);
+    Step();
+    CheckScreen(shop);
+    Canvas::SetSafeArea(kTop, kBottom);
+    Step();
+    const Rect board = RectTransform::Of(testing_support::FindByName(shop, "Board"))->ScreenRect();
+    EXPECT_GE(board.yMin(), kBottom + scene::kBannerHeight);
 }
 
 }  // namespace
