@@ -79,9 +79,11 @@ protected:
         for (size_t i = 0; i < controls.size(); ++i) {
             EXPECT_LE(after[i].yMax(), screenTop - kTop + 0.5f) << controls[i].path << " is under the notch";
             EXPECT_GE(after[i].yMin(), kBottom - 0.5f) << controls[i].path << " is over the gesture bar";
-            for (size_t j = i + 1; j < controls.size(); ++j)
-                if (!Overlap(before[i], before[j]))
+            for (size_t j = i + 1; j < controls.size(); ++j) {
+                if (!Overlap(before[i], before[j])) {
                     EXPECT_FALSE(Overlap(after[i], after[j])) << controls[i].path << " runs into " << controls[j].path;
+                }
+            }
         }
         // Back without the inset, every control is where it was.
         Canvas::SetSafeArea(0, 0);
