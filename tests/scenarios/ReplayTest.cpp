@@ -3,9 +3,7 @@
 // diverging recording says so in one line with its exit code; and the golden games kept
 // beside the tests still play as they were recorded.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -13,6 +11,7 @@
 #include <sstream>
 #include <string>
 
+#include "ProgramRun.h"
 #include "TestFolders.h"
 
 namespace fs = std::filesystem;
@@ -48,15 +47,10 @@ class ReplayTest : public ::testing::Test {
 protected:
     Played Run(const std::string& args) {
         const fs::path err = temp_ / ("stderr-" + std::to_string(++runs_));
-        const std::string cmd = std::string(QUILLMAR_BINARY) + " " + args + " 2>" + err.string();
+        const testing_support::Outcome run = testing_support::RunProgram(args, "", err.string());
         Played o;
-        FILE* p = ::popen(cmd.c_str(), "r");
-        if (!p) return o;
-        std::array<char, 4096> buf{};
-        size_t n;
-        while ((n = std::fread(buf.data(), 1, buf.size(), p)) > 0) o.out.append(buf.data(), n);
-        const int status = ::pclose(p);
-        o.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        o.out = run.out;
+        o.code = run.code;
         o.err = ReadFile(err);
         return o;
     }
