@@ -14,6 +14,7 @@
 #include <regex>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "ProgramRun.h"
 #include "TestFolders.h"
@@ -44,6 +45,24 @@ protected:
         while (std::getline(in, line))
             if (!line.empty() && line[0] == '{') json += line + "\n";
         return json;
+    }
+    // The run's JSON lines: one for each cycle, then the summary (null when none came).
+    struct Lines {
+        std::vector<nlohmann::json> cycles;
+        nlohmann::json summary;
+    };
+    static Lines ParseLines(const std::string& out) {
+        Lines lines;
+        std::istringstream in(JsonLines(out));
+        std::string line;
+        while (std::getline(in, line)) {
+            auto j = nlohmann::json::parse(line);
+            if (j.contains("summary"))
+                lines.summary = std::move(j);
+            else
+                lines.cycles.push_back(std::move(j));
+        }
+        return lines;
     }
     testing_support::TempFolder temp{"quillmar-prog"};
     std::filesystem::path dir;
@@ -328,17 +347,10 @@ TEST_F(ProgramTest, SeveralMatchesEndWithASummary) {
     const std::string lines = JsonLines(o.out);
     EXPECT_EQ(std::count(lines.begin(), lines.end(), '\n'), 4) << o.out;
     // The summary's totals are the lines' own.
-    std::istringstream in(lines);
-    std::string line;
+    const auto [cycles, summary] = ParseLines(o.out);
     int wins = 0, losses = 0, matches = 0;
     double seconds = 0;
-    nlohmann::json summary;
-    while (std::getline(in, line)) {
-        const auto j = nlohmann::json::parse(line);
-        if (j.contains("summary")) {
-            summary = j;
-            continue;
-        }
+    for (const nlohmann::json& j : cycles) {
         ++matches;
         wins += j["outcome"] == "win";
         losses += j["outcome"] == "loss";
@@ -371,22 +383,15 @@ TEST_F(ProgramTest, AutoplayCutShortReportsEachCycleOnce) {
         const Outcome o = RunProgram(std::string("--headless --autoplay --quiet --matches 2 --seed 3 --seconds ") +
                                      seconds + " --save-dir " + save.string());
         ASSERT_EQ(o.code, 0) << o.out;
-        std::istringstream in(JsonLines(o.out));
-        std::string line;
+        const auto [cycles, summary] = ParseLines(o.out);
         double trophyChanges = 0;
         int goldChanges = 0;
-        nlohmann::json summary;
-        while (std::getline(in, line)) {
-            const auto j = nlohmann::json::parse(line);
-            if (j.contains("summary")) {
-                summary = j;
-                continue;
-            }
+        for (const nlohmann::json& j : cycles) {
             trophyChanges += j["trophyChange"].get<double>();
             goldChanges += j["goldChange"].get<int>() - j["shopSpent"].get<int>();
             // A cycle stopped before its match began played nothing.
             if (j["outcome"] == "unfinished" && j["seconds"].get<double>() == 0) {
-                EXPECT_EQ(j["dice"]["my"], 0) << line;
+                EXPECT_EQ(j["dice"]["my"], 0) << j.dump();
             }
         }
         ASSERT_FALSE(summary.is_null()) << o.out;
