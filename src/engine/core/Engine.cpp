@@ -363,6 +363,20 @@ void Engine::DestroyAllForLoad() {
     // Pending wakes and starts stay: they hold Refs, so the dead drop out by themselves,
     // and a survivor made this frame still gets its Start.
     FreeDestroyed();
+    // The lists keep the room of the largest scene so far; the next scene makes its own.
+    // (Passes walk them by index, so a list may move under a load made inside one.)
+    objects_.shrink_to_fit();
+    behaviours_.shrink_to_fit();
+    destroyedThisFrame_.shrink_to_fit();
+    invokes_.shrink_to_fit();
+    for (auto& entry : byExactType_) entry.second.shrink_to_fit();
+    // A kept search answer is asked again after a load anyway.
+    for (auto& scans : typeScans_)
+        for (auto& entry : scans) {
+            decltype(entry.second.found)().swap(entry.second.found);
+            entry.second.version = ~0ull;
+        }
+    ReleasePhysicsSpare();
 }
 
 }  // namespace engine

@@ -130,6 +130,8 @@ private:
     void RunBehaviourPass(void (Behaviour::*hook)());
     void RunStarts();
     void DestroyAllForLoad();
+    // The physics world's part of a load's clean-up (defined beside physics()).
+    void ReleasePhysicsSpare();
 
     struct InvokeEntry {
         Ref<Behaviour> behaviour;

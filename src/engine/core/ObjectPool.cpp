@@ -85,9 +85,10 @@ int ObjectPool::CountInUse(const Prefab* prefab) const {
 }
 
 void ObjectPool::Clear() {
-    byPrefab_.clear();
-    byObject_.clear();
-    entries_.clear();
+    // Swapped for empty ones: clear() would keep the room of the largest army so far.
+    decltype(byPrefab_)().swap(byPrefab_);
+    decltype(byObject_)().swap(byObject_);
+    decltype(entries_)().swap(entries_);
 }
 
 }  // namespace engine

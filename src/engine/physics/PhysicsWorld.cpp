@@ -20,6 +20,10 @@ PhysicsWorld& Engine::physics() {
     return *physics_;
 }
 
+void Engine::ReleasePhysicsSpare() {
+    if (physics_) physics_->ReleaseSpare();
+}
+
 namespace {
 
 // Two colliders touch when a contact point of their manifold is at most this far apart.
@@ -175,7 +179,11 @@ PhysicsWorld::Impl::Impl() {
     gCalculateCombinedRollingFrictionCallback = &AverageRollingFriction;
     dispatcher.registerCollisionCreateFunc(CAPSULE_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE, &capsuleBox);
     dispatcher.registerCollisionCreateFunc(BOX_SHAPE_PROXYTYPE, CAPSULE_SHAPE_PROXYTYPE, &boxCapsule);
-    world.setGravity(btVector3(0, btScalar(-9.81), 0));
+    SetUpWorld(btVector3(0, btScalar(-9.81), 0));
+}
+
+void PhysicsWorld::Impl::SetUpWorld(const btVector3& gravity) {
+    world.setGravity(gravity);
     world.getPairCache()->setOverlapFilterCallback(&filter);
     // Bounding boxes are refreshed for moving bodies only; a static collider moved by
     // code is woken for one step, which refreshes its box too.
@@ -532,11 +540,13 @@ void PhysicsWorld::Step(float dt) {
 
 void PhysicsWorld::DispatchEvents() {
     Impl& m = *impl_;
+    m.delivering = true;
     m.DropLeftPairs();
     m.GatherPairs();
     m.OrderPairs();
     m.DiffPairs();
     m.DeliverEvents();
+    m.delivering = false;
     // No pair refers to a record that left any more: those of the pairs above were
     // dropped when the leaving was noted, the rest are dropped at the next delivery.
     m.FreeGone();
@@ -824,6 +834,54 @@ int PhysicsWorld::touchingPairCount() const {
         if (!gone) ++count;
     }
     return count;
+}
+
+void PhysicsWorld::ReleaseSpare() {
+    Impl& m = *impl_;
+    if (m.delivering) return;
+    if (m.bodies.empty()) {
+        // Every pair left has a collider that left: the next delivery would drop them all
+        // without an exit, so they go now, and with them the last records in use.
+        m.touching.clear();
+        m.leftSerials.clear();
+        m.FreeGone();
+        decltype(m.freeRecords)().swap(m.freeRecords);
+        decltype(m.slabs)().swap(m.slabs);
+        // An empty pair cache keeps the hash table of the largest crowd: a fresh one
+        // takes its place (its pairs' order is their order of arrival either way).
+        if (m.broadphase.m_releasepaircache && m.broadphase.m_paircache->getNumOverlappingPairs() == 0) {
+            btOverlappingPairCache* old = m.broadphase.m_paircache;
+            old->~btOverlappingPairCache();
+            btAlignedFree(old);
+            m.broadphase.m_paircache = new (btAlignedAlloc(sizeof(btHashedOverlappingPairCache), 16)) btHashedOverlappingPairCache();
+        }
+        // An empty world keeps its islands' lists, and its island manager and the
+        // callback that hands islands to the solver keep theirs, as large as the largest
+        // island so far; the callback is Bullet's own, out of reach: the world is made
+        // anew, with the settings it had (nothing else of it lasts from step to step).
+        const btVector3 gravity = m.world.getGravity();
+        m.world.~CrowdDynamicsWorld();
+        new (&m.world) CrowdDynamicsWorld(&m.dispatcher, &m.broadphase, &m.solver, &m.config);
+        m.SetUpWorld(gravity);
+    }
+    // What a delivery works in and leaves behind: made afresh by the next one. (A swap
+    // with an empty list, as clear() and `= {}` keep the room.)
+    decltype(m.previous)().swap(m.previous);
+    decltype(m.sortedPairs)().swap(m.sortedPairs);
+    decltype(m.pairKeys)().swap(m.pairKeys);
+    decltype(m.pairSources)().swap(m.pairSources);
+    decltype(m.pairWentOn)().swap(m.pairWentOn);
+    decltype(m.touchingMoved)().swap(m.touchingMoved);
+    decltype(m.triggerEvents)().swap(m.triggerEvents);
+    decltype(m.contactEvents)().swap(m.contactEvents);
+    // What the world holds: to its size.
+    m.touching.shrink_to_fit();
+    m.bodies.shrink_to_fit();
+    m.gone.shrink_to_fit();
+    m.wokenStatics.shrink_to_fit();
+    m.leftSerials.shrink_to_fit();
+    m.solver.ReleaseSpare();
+    m.dispatcher.ReleaseSpare();
 }
 
 }  // namespace engine

@@ -53,6 +53,13 @@ public:
     int bodyCount() const;
     int touchingPairCount() const;
 
+    // Gives back the room kept for a larger crowd than the world holds now (a scene went):
+    // Bullet's lists and the contact bookkeeping's shrink to what is left. Once no collider
+    // is left, the pairs of those that left are dropped at once, the records' slabs go and
+    // Bullet's world and pair cache start afresh. Between steps; from inside a contact
+    // callback it does nothing.
+    void ReleaseSpare();
+
     // Called by the components.
     void Add(Collider* c);
     void Remove(Collider* c);

@@ -1,6 +1,7 @@
 #include "engine/physics/detail/CrowdDispatcher.h"
 
 #include "engine/physics/detail/Prefetch.h"
+#include "engine/physics/detail/SpareCapacity.h"
 
 namespace engine {
 
@@ -56,6 +57,12 @@ void CrowdDispatcher::releaseManifold(btPersistentManifold* manifold) {
     btCollisionDispatcher::releaseManifold(manifold);
     tags_[static_cast<size_t>(at)] = tags_.back();
     tags_.pop_back();
+}
+
+void CrowdDispatcher::ReleaseSpare() {
+    engine::ReleaseSpare(m_manifoldsPtr);
+    tags_.shrink_to_fit();
+    manifolds_.clear();
 }
 
 void CrowdDispatcher::FetchAhead(const btBroadphasePair* at, int i, int count) {

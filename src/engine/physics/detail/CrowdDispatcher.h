@@ -39,6 +39,9 @@ public:
     Tag* tags() { return tags_.data(); }
     // Forgets every tag (the list counter came round).
     void ClearTags() { tags_.assign(tags_.size(), Tag{}); }
+    // Gives back the room of the largest crowd so far: the list of manifolds and the tags
+    // shrink to the manifolds there are, in their order. Between steps only.
+    void ReleaseSpare();
 
 private:
     static void NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, const btDispatcherInfo& info);

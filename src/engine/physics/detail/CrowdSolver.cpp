@@ -37,4 +37,17 @@ void CrowdSolver::convertContacts(btPersistentManifold** manifolds, int count, c
     }
 }
 
+void CrowdSolver::ReleaseSpare() {
+    m_tmpSolverBodyPool.clear();
+    m_tmpSolverContactConstraintPool.clear();
+    m_tmpSolverNonContactConstraintPool.clear();
+    m_tmpSolverContactFrictionConstraintPool.clear();
+    m_tmpSolverContactRollingFrictionConstraintPool.clear();
+    m_orderTmpConstraintPool.clear();
+    m_orderNonContactConstraintPool.clear();
+    m_orderFrictionConstraintPool.clear();
+    m_tmpConstraintSizesPool.clear();
+    m_kinematicBodyUniqueIdToSolverBodyTable.clear();
+}
+
 }  // namespace engine

@@ -11,6 +11,11 @@
 namespace engine {
 
 class CrowdSolver : public btSequentialImpulseConstraintSolver {
+public:
+    // Gives back the rows, bodies and orders of the largest step so far: they are made
+    // afresh in every step and hold nothing from one step to the next. Between steps only.
+    void ReleaseSpare();
+
 protected:
     void convertContacts(btPersistentManifold** manifolds, int count, const btContactSolverInfo& info) override;
 };

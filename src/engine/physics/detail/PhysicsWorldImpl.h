@@ -125,6 +125,9 @@ struct PhysicsFilter : btOverlapFilterCallback {
 struct PhysicsWorld::Impl {
     Impl();
     ~Impl();
+    // The world's settings: gravity, the pair filter, the bounding boxes refreshed for
+    // moving bodies only, the bodies read back inside the step.
+    void SetUpWorld(const btVector3& gravity);
 
     // Builds the Bullet body of `e` from its collider, rigidbody and current transform and
     // puts it into the world.
@@ -219,6 +222,7 @@ struct PhysicsWorld::Impl {
     std::vector<Event> triggerEvents, contactEvents;  // reused from step to step
     unsigned long long nextSerial = 0;
     bool readBackInStep = false;  // the world's step read the bodies back itself
+    bool delivering = false;      // inside DispatchEvents: the events point into the pair lists
     bool warnedExtraCollider = false;
 };
 
