@@ -375,6 +375,9 @@ void UnitStep(benchmark::State& state) {
     state.counters["game/raw"] = s.gameMedian / s.rawMedian;
     state.counters["game/bullet"] = s.gameMedian / s.bulletMedian;
     Report(state, f);
+    // How much the crowd asks of the collision passes, beside the times.
+    state.counters["pairs"] = physics.world.getPairCache()->getNumOverlappingPairs();
+    state.counters["manifolds"] = physics.dispatcher.getNumManifolds();
     raw.reset();
     GameManager::Instance = nullptr;
     engine::FrameLoop::Reset();

@@ -14,6 +14,7 @@
 #include <cstring>
 #include <map>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "engine/physics/detail/CrowdDispatcher.h"
@@ -129,6 +130,24 @@ TEST(CrowdDynamicsWorldTest, TheDispatchersTagsFollowTheirManifolds) {
     EXPECT_GT(kept, 1000);
     EXPECT_GT(made, 100);
     EXPECT_GT(dropped, 40);
+}
+
+// The dispatcher keeps the algorithms in its own slabs, sized for the largest the
+// configuration makes; a larger one, from an algorithm registered later, still gets its
+// memory, and each kind goes back where it came from.
+TEST(CrowdDynamicsWorldTest, TheDispatcherHoldsAlgorithmsOfAnySize) {
+    btDefaultCollisionConfiguration config;
+    engine::CrowdDispatcher dispatcher(&config);
+    std::vector<std::pair<void*, int>> taken;
+    for (int size : {16, 192, 193, 4096})
+        for (int i = 0; i < 40; ++i) {
+            void* p = dispatcher.allocateCollisionAlgorithm(size);
+            ASSERT_NE(p, nullptr);
+            EXPECT_EQ(reinterpret_cast<std::uintptr_t>(p) % 16, 0u);
+            std::memset(p, i, static_cast<size_t>(size));
+            taken.emplace_back(p, size);
+        }
+    for (const auto& [p, size] : taken) dispatcher.freeCollisionAlgorithm(p);
 }
 
 TEST(CrowdDynamicsWorldTest, StepsExactlyAsBulletsOwnWorld) {

@@ -213,21 +213,11 @@ void PhysicsWorld::Impl::FreeGone() {
     gone.clear();
 }
 
-PhysicsBody* PhysicsWorld::Impl::NewRecord() {
-    if (freeRecords.empty()) {
-        slabs.push_back(std::make_unique<RecordSlab>());
-        // Last slot first on the list, so the slots are taken in address order.
-        for (int i = RecordSlab::kSlots - 1; i >= 0; --i)
-            freeRecords.push_back(reinterpret_cast<PhysicsBody*>(slabs.back()->bytes[i]));
-    }
-    PhysicsBody* slot = freeRecords.back();
-    freeRecords.pop_back();
-    return new (slot) PhysicsBody;
-}
+PhysicsBody* PhysicsWorld::Impl::NewRecord() { return new (records.Allocate()) PhysicsBody; }
 
 void PhysicsWorld::Impl::FreeRecord(PhysicsBody* e) {
     e->~PhysicsBody();
-    freeRecords.push_back(e);
+    records.Free(e);
 }
 
 void PhysicsWorld::Impl::CreateBody(PhysicsBody* e) {

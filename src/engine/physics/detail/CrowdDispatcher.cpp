@@ -3,6 +3,10 @@
 #include "engine/physics/detail/Prefetch.h"
 #include "engine/physics/detail/SpareCapacity.h"
 
+#include <LinearMath/btPoolAllocator.h>
+
+#include <new>
+
 namespace engine {
 
 namespace {
@@ -33,7 +37,10 @@ void FetchBody(const btCollisionObject* o) {
 
 }  // namespace
 
-CrowdDispatcher::CrowdDispatcher(btCollisionConfiguration* config) : btCollisionDispatcher(config) {
+CrowdDispatcher::CrowdDispatcher(btCollisionConfiguration* config)
+    // Room for the largest algorithm the configuration makes, as its own pool has.
+    : btCollisionDispatcher(config),
+      algorithmSlabs_(static_cast<std::size_t>(config->getCollisionAlgorithmPool()->getElementSize()), 16) {
     setNearCallback(&CrowdDispatcher::NearCallback);
 }
 
@@ -46,17 +53,42 @@ void CrowdDispatcher::dispatchAllCollisionPairs(btOverlappingPairCache* pairCach
 }
 
 btPersistentManifold* CrowdDispatcher::getNewManifold(const btCollisionObject* body0, const btCollisionObject* body1) {
-    btPersistentManifold* m = btCollisionDispatcher::getNewManifold(body0, body1);
-    tags_.push_back(Tag{});  // Bullet put it last
+    // The thresholds as Bullet's dispatcher sets them.
+    const btScalar breaking =
+        (m_dispatcherFlags & CD_USE_RELATIVE_CONTACT_BREAKING_THRESHOLD)
+            ? btMin(body0->getCollisionShape()->getContactBreakingThreshold(gContactBreakingThreshold),
+                    body1->getCollisionShape()->getContactBreakingThreshold(gContactBreakingThreshold))
+            : gContactBreakingThreshold;
+    const btScalar processing = btMin(body0->getContactProcessingThreshold(), body1->getContactProcessingThreshold());
+    auto* m = new (manifoldSlabs_.Allocate()) btPersistentManifold(body0, body1, 0, breaking, processing);
+    m->m_index1a = m_manifoldsPtr.size();
+    m_manifoldsPtr.push_back(m);
+    tags_.push_back(Tag{});
     return m;
 }
 
 void CrowdDispatcher::releaseManifold(btPersistentManifold* manifold) {
-    // Bullet moves its last manifold into the released one's place.
+    clearManifold(manifold);
+    // The last manifold, with its tag, moves into the released one's place.
     const int at = manifold->m_index1a;
-    btCollisionDispatcher::releaseManifold(manifold);
+    const int last = m_manifoldsPtr.size() - 1;
+    m_manifoldsPtr.swap(at, last);
+    m_manifoldsPtr[at]->m_index1a = at;
+    m_manifoldsPtr.pop_back();
     tags_[static_cast<size_t>(at)] = tags_.back();
     tags_.pop_back();
+    manifold->~btPersistentManifold();
+    manifoldSlabs_.Free(manifold);
+}
+
+void* CrowdDispatcher::allocateCollisionAlgorithm(int size) {
+    if (static_cast<std::size_t>(size) <= algorithmSlabs_.blockSize()) return algorithmSlabs_.Allocate();
+    return btAlignedAlloc(static_cast<size_t>(size), 16);  // larger than any the configuration makes
+}
+
+void CrowdDispatcher::freeCollisionAlgorithm(void* ptr) {
+    if (algorithmSlabs_.Owns(ptr)) algorithmSlabs_.Free(ptr);
+    else btAlignedFree(ptr);
 }
 
 void CrowdDispatcher::ReleaseSpare() {

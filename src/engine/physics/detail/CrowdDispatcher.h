@@ -1,6 +1,7 @@
 #pragma once
 // Bullet's collision dispatcher, walking the touching-box pairs as Bullet does but asking
-// for each pair's memory a few pairs ahead, and keeping a tag beside each manifold.
+// for each pair's memory a few pairs ahead, keeping a tag beside each manifold, and
+// placing the manifolds and pair algorithms in slabs of their own (see SlabPool).
 //
 // A crowd's pairs, bodies, shapes, contact algorithms and manifolds lie all over memory,
 // and once the crowd outgrows the cache every pair waits on five or six of them in turn;
@@ -18,6 +19,7 @@
 #include <vector>
 
 #include "engine/physics/detail/BulletVersion.h"
+#include "engine/physics/detail/SlabPool.h"
 
 namespace engine {
 
@@ -27,8 +29,11 @@ public:
 
     void dispatchAllCollisionPairs(btOverlappingPairCache* pairCache, const btDispatcherInfo& info,
                                    btDispatcher* dispatcher) override;
+    // Made and released as Bullet does, in memory of the dispatcher's own.
     btPersistentManifold* getNewManifold(const btCollisionObject* body0, const btCollisionObject* body1) override;
     void releaseManifold(btPersistentManifold* manifold) override;
+    void* allocateCollisionAlgorithm(int size) override;
+    void freeCollisionAlgorithm(void* ptr) override;
 
     // Which list of touching pairs a tag speaks of (0: none yet), and the pair's place in it.
     struct Tag {
@@ -58,6 +63,10 @@ private:
     static constexpr int kAheadSlots = 8;
     Ahead ahead_[kAheadSlots];
     std::vector<Tag> tags_;
+    // A manifold on whole cache lines: its bodies and point count, read first, share the
+    // last one, and its points each start a line of their own.
+    SlabPool manifoldSlabs_{sizeof(btPersistentManifold), 64};
+    SlabPool algorithmSlabs_;
 };
 
 }  // namespace engine

@@ -15,6 +15,7 @@
 #include "engine/physics/detail/CrowdDispatcher.h"
 #include "engine/physics/detail/CrowdSolver.h"
 #include "engine/physics/detail/CrowdDynamicsWorld.h"
+#include "engine/physics/detail/SlabPool.h"
 
 namespace engine {
 
@@ -172,7 +173,16 @@ struct PhysicsWorld::Impl {
     [[gnu::always_inline]] static inline void FetchContactObjects(const TouchPair& p);
     [[gnu::always_inline]] static inline void FetchContactReceivers(const TouchPair& p);
 
-    btDefaultCollisionConfiguration config;
+    // The dispatcher keeps the manifolds and algorithms in slabs of its own: Bullet's
+    // pools for them, made up front for 4,096 of each (some 4 MB, written through), are
+    // left at a single block.
+    static btDefaultCollisionConstructionInfo ConfigInfo() {
+        btDefaultCollisionConstructionInfo info;
+        info.m_defaultMaxPersistentManifoldPoolSize = 1;
+        info.m_defaultMaxCollisionAlgorithmPoolSize = 1;
+        return info;
+    }
+    btDefaultCollisionConfiguration config{ConfigInfo()};
     btGjkEpaPenetrationDepthSolver penetration;
     CapsuleBoxAlgorithm::CreateFunc capsuleBox{&penetration, false};
     CapsuleBoxAlgorithm::CreateFunc boxCapsule{&penetration, true};
@@ -189,12 +199,7 @@ struct PhysicsWorld::Impl {
     // memory as Bullet walks them, and a freed slot is taken again first.
     PhysicsBody* NewRecord();
     void FreeRecord(PhysicsBody* e);
-    struct RecordSlab {
-        static constexpr int kSlots = 64;
-        alignas(PhysicsBody) unsigned char bytes[kSlots][sizeof(PhysicsBody)];
-    };
-    std::vector<std::unique_ptr<RecordSlab>> slabs;
-    std::vector<PhysicsBody*> freeRecords;
+    SlabPool records{sizeof(PhysicsBody), alignof(PhysicsBody)};
     std::vector<PhysicsBody*> wokenStatics;
     std::vector<unsigned long long> leftSerials;  // colliders that left since the last delivery
     std::vector<TouchPair> touching;              // pairs touching after the last step, sorted
