@@ -26,6 +26,8 @@
 //   the min and the median of its blocks' mean step. The table at the end gives, per N,
 //   game / raw and game / bullet, and the growth from 1000 to 3000 units.
 //
+//   The counters also give the crowd's overlapping pairs and manifolds when timing ends.
+//
 //   CrowdCount   the crowd count of every player's unit once (what a computer player asks
 //                before a throw).
 //
