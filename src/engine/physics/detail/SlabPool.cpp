@@ -36,9 +36,11 @@ void SlabPool::Grow() {
     size = std::max(size, stride_);
     const bool large = size >= kLargeSlab;
     const std::size_t align = large ? kLargeSlab : std::max<std::size_t>(alignment_, 64);
-    size = (size + align - 1) / align * align;  // aligned_alloc wants a multiple of the alignment
-    auto* bytes = static_cast<unsigned char*>(std::aligned_alloc(align, size));
-    if (!bytes) throw std::bad_alloc();
+    size = (size + align - 1) / align * align;
+    // posix_memalign rather than aligned_alloc: older Android C libraries lack the latter.
+    void* memory = nullptr;
+    if (posix_memalign(&memory, align, size) != 0 || !memory) throw std::bad_alloc();
+    auto* bytes = static_cast<unsigned char*>(memory);
 #if defined(MADV_HUGEPAGE)
     // Only a hint: a kernel without transparent huge pages keeps small ones.
     if (large) madvise(bytes, size, MADV_HUGEPAGE);
