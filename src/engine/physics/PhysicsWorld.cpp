@@ -570,7 +570,7 @@ constexpr int kManifoldAhead = 8, kRecordAhead = 4;
 // Both always inlined, like the rounds of delivery (PhysicsWorldImpl.h): a function that
 // only asks for memory passes for one without effect, and its calls would be dropped.
 [[gnu::always_inline]] inline void FetchManifold(const btPersistentManifold* mf) {
-    __builtin_prefetch(reinterpret_cast<const char*>(mf + 1) - 64);
+    __builtin_prefetch(&mf->m_index1a);  // the line of its bodies and point count (see Prefetch.h)
     __builtin_prefetch(&mf->getContactPoint(0).m_distance1);
 }
 

@@ -119,7 +119,7 @@ void CrowdDispatcher::FetchAhead(const btBroadphasePair* at, int i, int count) {
             middle.m_algorithm->getAllContactManifolds(manifolds_);
             for (int k = 0; k < manifolds_.size(); ++k) {
                 const btPersistentManifold* m = manifolds_[k];
-                Fetch(reinterpret_cast<const char*>(m + 1) - 64);  // bodies, point count, thresholds
+                FetchManifoldHead(m);
                 FetchPoint(m->getContactPoint(0));
             }
             if (manifolds_.size() > 0) slot.manifold = manifolds_[0];

@@ -63,8 +63,8 @@ private:
     static constexpr int kAheadSlots = 8;
     Ahead ahead_[kAheadSlots];
     std::vector<Tag> tags_;
-    // A manifold on whole cache lines: its bodies and point count, read first, share the
-    // last one, and its points each start a line of their own.
+    // Each manifold starts on a cache line: then its bodies, point count and thresholds,
+    // read before anything else of it, all lie in its last line (see FetchManifoldHead).
     SlabPool manifoldSlabs_{sizeof(btPersistentManifold), 64};
     SlabPool algorithmSlabs_;
 };

@@ -24,7 +24,7 @@ void CrowdSolver::convertContacts(btPersistentManifold** manifolds, int count, c
     for (int i = 0; i < count; ++i) {
         if (i + kManifoldAhead < count) {
             const btPersistentManifold* m = manifolds[i + kManifoldAhead];
-            Fetch(reinterpret_cast<const char*>(m + 1) - 64);
+            FetchManifoldHead(m);
             FetchPoint(m->getContactPoint(0));
         }
         if (i + kBodiesAhead < count) {
