@@ -1,6 +1,7 @@
 // The slabs the physics world keeps its records, manifolds and pair algorithms in: blocks
 // that never overlap, each on its alignment, a fresh slab's in address order and a freed
-// one handed out again first; large slabs on a 2 MB boundary.
+// one handed out again first; large slabs on a 2 MB boundary; all of them given back
+// once no block is out.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -60,6 +61,30 @@ TEST(SlabPoolTest, AFreshSlabGoesOutInOrderAndAFreedBlockComesBackFirst) {
     pool.Free(c);
     EXPECT_EQ(pool.Allocate(), c);
     EXPECT_EQ(pool.Allocate(), a);
+}
+
+// A scene's crowd leaves its slabs behind: they go once its last block is back, not before,
+// and the pool serves the next crowd afresh.
+TEST(SlabPoolTest, TheSlabsGoOnlyOnceNoBlockIsOut) {
+    SlabPool pool(880, 64);
+    std::vector<void*> blocks;
+    for (int i = 0; i < 3000; ++i) blocks.push_back(pool.Allocate());
+    const std::size_t crowd = pool.reservedBytes();
+    EXPECT_EQ(pool.inUse(), 3000u);
+    void* kept = blocks.back();
+    blocks.pop_back();
+    for (void* b : blocks) pool.Free(b);
+    pool.ReleaseIfUnused();
+    EXPECT_EQ(pool.reservedBytes(), crowd);  // one block still out
+    EXPECT_TRUE(pool.Owns(kept));
+    pool.Free(kept);
+    pool.ReleaseIfUnused();
+    EXPECT_EQ(pool.reservedBytes(), 0u);
+    EXPECT_FALSE(pool.Owns(kept));
+    void* again = pool.Allocate();
+    EXPECT_TRUE(pool.Owns(again));
+    EXPECT_LT(pool.reservedBytes(), crowd);
+    pool.Free(again);
 }
 
 TEST(SlabPoolTest, LargeSlabsSitOnTheirOwnSize) {

@@ -835,8 +835,7 @@ void PhysicsWorld::ReleaseSpare() {
         m.touching.clear();
         m.leftSerials.clear();
         m.FreeGone();
-        decltype(m.freeRecords)().swap(m.freeRecords);
-        decltype(m.slabs)().swap(m.slabs);
+        m.records.ReleaseIfUnused();
         // An empty pair cache keeps the hash table of the largest crowd: a fresh one
         // takes its place (its pairs' order is their order of arrival either way).
         if (m.broadphase.m_releasepaircache && m.broadphase.m_paircache->getNumOverlappingPairs() == 0) {

@@ -55,8 +55,8 @@ public:
 
     // Gives back the room kept for a larger crowd than the world holds now (a scene went):
     // Bullet's lists and the contact bookkeeping's shrink to what is left. Once no collider
-    // is left, the pairs of those that left are dropped at once, the records' slabs go and
-    // Bullet's world and pair cache start afresh. Between steps; from inside a contact
+    // is left, the pairs of those that left are dropped at once, the slabs of the records,
+    // manifolds and pair algorithms go and Bullet's world and pair cache start afresh. Between steps; from inside a contact
     // callback it does nothing.
     void ReleaseSpare();
 

@@ -95,6 +95,9 @@ void CrowdDispatcher::ReleaseSpare() {
     engine::ReleaseSpare(m_manifoldsPtr);
     tags_.shrink_to_fit();
     manifolds_.clear();
+    // With the last pair gone, so go the slabs of the largest crowd so far.
+    manifoldSlabs_.ReleaseIfUnused();
+    algorithmSlabs_.ReleaseIfUnused();
 }
 
 void CrowdDispatcher::FetchAhead(const btBroadphasePair* at, int i, int count) {

@@ -45,7 +45,8 @@ public:
     // Forgets every tag (the list counter came round).
     void ClearTags() { tags_.assign(tags_.size(), Tag{}); }
     // Gives back the room of the largest crowd so far: the list of manifolds and the tags
-    // shrink to the manifolds there are, in their order. Between steps only.
+    // shrink to the manifolds there are, in their order, and once no manifold or algorithm
+    // is left their slabs go too. Between steps only.
     void ReleaseSpare();
 
 private:

@@ -56,11 +56,21 @@ void* SlabPool::Allocate() {
     if (free_.empty()) Grow();
     void* block = free_.back();
     free_.pop_back();
+    ++inUse_;
     return block;
 }
 
 void SlabPool::Free(void* block) {
-    if (block) free_.push_back(block);
+    if (!block) return;
+    free_.push_back(block);
+    --inUse_;
+}
+
+void SlabPool::ReleaseIfUnused() {
+    if (inUse_ != 0) return;
+    for (const Slab& s : slabs_) std::free(s.bytes);
+    decltype(slabs_)().swap(slabs_);
+    decltype(free_)().swap(free_);
 }
 
 bool SlabPool::Owns(const void* p) const {

@@ -12,7 +12,8 @@
 // A small world stays small: the first slabs are small and each doubles, up to 2 MB.
 //
 // A freed block is handed out again first; a fresh slab's blocks go out in address
-// order. Nothing is returned to the system before the pool goes.
+// order. The slabs go back to the system with the pool, or once no block is in use
+// (ReleaseIfUnused: a scene went, and with it its crowd).
 #include <cstddef>
 #include <vector>
 
@@ -30,9 +31,12 @@ public:
     void* Allocate();
     void Free(void* block);  // a block this pool gave out
     bool Owns(const void* p) const;
+    // Frees every slab when no block is out; otherwise keeps them all.
+    void ReleaseIfUnused();
 
     std::size_t blockSize() const { return blockSize_; }
     std::size_t reservedBytes() const;
+    std::size_t inUse() const { return inUse_; }
 
     static constexpr std::size_t kLargeSlab = std::size_t{2} << 20;
 
@@ -48,6 +52,7 @@ private:
     };
     std::vector<Slab> slabs_;
     std::vector<void*> free_;  // the last is handed out first
+    std::size_t inUse_ = 0;
 };
 
 }  // namespace engine
