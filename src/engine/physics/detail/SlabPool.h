@@ -6,10 +6,10 @@
 // walks all of them several times. Bullet keeps the first 4,096 of each in a pool and
 // takes every one past that from the heap, one by one, between whatever else is being
 // allocated: the crowd's contacts end up spread over many pages among unrelated memory,
-// and the walks miss the address translation cache as often as the data cache. Here
-// they lie side by side in slabs; a slab of 2 MB is placed on a 2 MB boundary and
-// offered to the kernel as a huge page, so that one translation covers 2,000 manifolds.
-// A small world stays small: the first slabs are small and each doubles, up to 2 MB.
+// and the walks pay for the address translations as well as for the data. Here they lie
+// side by side in slabs; a slab of 2 MB is placed on a 2 MB boundary and offered to the
+// kernel as a huge page, so that one translation covers more than 2,000 manifolds. A
+// small world stays small: the first slabs are small and each doubles, up to 2 MB.
 //
 // A freed block is handed out again first; a fresh slab's blocks go out in address
 // order. The slabs go back to the system with the pool, or once no block is in use
