@@ -9,9 +9,12 @@
 // GameMenuFrame times the main menu instead: every menu control, the banner strip and the
 // largest preview army (the top unit-count level) standing behind them.
 //
-// Reports the median and 99th percentile of single frames (median_ms, p99_ms).
+// Reports the median and 99th percentile of single frames (median_ms, p99_ms). With
+// QUILLMAR_BENCH_SCENE naming a file, GameMatchFrame writes what its last frame drew
+// there (SceneDump.h), for bench/godot/.
 #include <benchmark/benchmark.h>
 
+#include "SceneDump.h"
 #include "WindowSession.h"
 #include "engine/core/Engine.h"
 #include "engine/core/ObjectPool.h"
@@ -77,6 +80,9 @@ void RunGameFrames(benchmark::State& state, bool shadows, bool ui, bool menu = f
     state.counters["draw_calls"] = platform.renderer().stats().drawCalls;
     state.counters["triangles"] = platform.renderer().stats().triangles;
     state.counters["banner"] = session.host().overlay()->bannerShown();
+    // The rebuild of this scene in another engine (bench/godot/) reads what it draws.
+    if (const char* dump = std::getenv("QUILLMAR_BENCH_SCENE"); dump && !menu && shadows && ui)
+        scene_dump::Write(dump, platform.renderer().frameHeight());
     session.Report(state);
 }
 
