@@ -71,8 +71,15 @@ void RunGameFrames(benchmark::State& state, bool shadows, bool ui, bool menu = f
     SdlPlatform& platform = session.platform();
     platform.renderer().options.shadows = shadows;
     platform.renderer().options.ui = ui;
+    // QUILLMAR_BENCH_SHOT_AT=N takes the screenshot after the N-th timed frame instead of
+    // the last: the frames step a fixed time each, so two builds show the same moment
+    // and their pictures can be compared pixel by pixel.
+    const char* shotAt = std::getenv("QUILLMAR_BENCH_SHOT_AT");
+    const char* shot = std::getenv("QUILLMAR_BENCH_SHOT");
+    long frames = 0;
     for (auto _ : state) {
         session.TimedFrame();
+        if (shot && shotAt && ++frames == std::atol(shotAt)) platform.SaveScreenshot(shot);
         topUp(true);
         topUp(false);
     }

@@ -86,7 +86,8 @@ public:
     // The median and the 99th percentile of the timed frames (median_ms, p99_ms), and a
     // screenshot of the last one when QUILLMAR_BENCH_SHOT names a file.
     void Report(benchmark::State& state) {
-        if (const char* shot = std::getenv("QUILLMAR_BENCH_SHOT")) platform_->SaveScreenshot(shot);
+        if (const char* shot = std::getenv("QUILLMAR_BENCH_SHOT"); shot && !std::getenv("QUILLMAR_BENCH_SHOT_AT"))
+            platform_->SaveScreenshot(shot);
         if (ms_.empty()) return;
         std::sort(ms_.begin(), ms_.end());
         state.counters["median_ms"] = ms_[ms_.size() / 2];
