@@ -5,7 +5,10 @@
 #
 # Arguments after "--": scene=FILE frames=N warmup=N shot=FILE.png, and to take parts
 # away: motion=shader (the default: the units move on the GPU, Unit.shader), motion=script
-# (moved here, a transform per part per frame), motion=none; shadows=0; ui=0.
+# (moved here, a transform per part per frame), motion=physics (as our bench does: every
+# unit a rigid body of the physics engine, stepped 50 times a second and pushing towards
+# the wall, its parts placed on the body each frame, the limbs moved by Unit.shader),
+# motion=none; shadows=0; ui=0.
 extends Spatial
 
 var frames_wanted = 1000
@@ -28,6 +31,7 @@ var blob_mm = null
 var blob_units = []    # unit index of each blob, -1 for none
 var blob_base = []     # Transform of each blob
 var blob_colors = []
+var unit_bodies = []   # with motion=physics: each unit's RigidBody
 
 
 func _ready():
@@ -207,7 +211,7 @@ func build(d):
 		var ui = unit_index[u]
 		var key = str(r["mesh"]) + "/" + str(r["color"])
 		if not groups.has(key):
-			var mat = unit_shader_material(r) if motion == "shader" else material(r, true)
+			var mat = unit_shader_material(r) if motion in ["shader", "physics"] else material(r, true)
 			groups[key] = {"mesh": meshes[int(r["mesh"])], "mat": mat, "parts": []}
 		var local = unit_roots[ui].affine_inverse() * xform(r["matrix"])
 		var kind = 0
@@ -236,6 +240,9 @@ func build(d):
 		add_child(mmi)
 		unit_groups.append({"mm": mm, "parts": g["parts"]})
 
+	if motion == "physics":
+		build_physics(d, meshes)
+
 	# Blob shadows: a hexagon fading from the middle to its rim, as the game's.
 	var disc = SurfaceTool.new()
 	disc.begin(Mesh.PRIMITIVE_TRIANGLES)
@@ -249,7 +256,7 @@ func build(d):
 		disc.add_color(Color(0, 0, 0, 0))
 		disc.add_vertex(Vector3(cos(a0), 0, -sin(a0)))
 	var blob_mat = null
-	if motion == "shader":
+	if motion in ["shader", "physics"]:
 		blob_mat = ShaderMaterial.new()
 		blob_mat.shader = preload("res://Blob.shader")
 	else:
@@ -285,6 +292,70 @@ func build(d):
 	build_lines(d["lines"], cam.transform.origin)
 	if args_ui:
 		build_ui(d["ui"])
+
+
+# The field's solid parts as static boxes, the units as upright capsules that a steady
+# force pushes towards the wall, damped to a walk.
+func build_physics(d, meshes):
+	var wall_z = 0.0
+	for r in d["renderers"]:
+		if not r["object"] in ["Ground", "RailLeft", "RailRight", "CenterWall"]:
+			continue
+		var p = d["meshes"][int(r["mesh"])]["positions"]
+		var lo = Vector3(p[0], p[1], p[2])
+		var hi = lo
+		for i in range(0, p.size(), 3):
+			var v = Vector3(p[i], p[i + 1], p[i + 2])
+			lo = Vector3(min(lo.x, v.x), min(lo.y, v.y), min(lo.z, v.z))
+			hi = Vector3(max(hi.x, v.x), max(hi.y, v.y), max(hi.z, v.z))
+		var body = StaticBody.new()
+		body.transform = xform(r["matrix"])
+		var shape = CollisionShape.new()
+		shape.shape = BoxShape.new()
+		shape.shape.extents = (hi - lo) * 0.5
+		shape.transform.origin = (hi + lo) * 0.5
+		body.add_child(shape)
+		add_child(body)
+		if r["object"] == "CenterWall":
+			wall_z = body.transform.origin.z
+	var capsule = CapsuleShape.new()
+	capsule.radius = 0.25 * 1.2
+	capsule.height = 0.4 * 1.2
+	for i in range(unit_roots.size()):
+		var body = RigidBody.new()
+		body.mode = RigidBody.MODE_CHARACTER
+		body.mass = 1.0
+		body.linear_damp = 0.6
+		body.friction = 0.08
+		var shape = CollisionShape.new()
+		shape.shape = capsule
+		shape.rotation_degrees = Vector3(90, 0, 0)
+		shape.translation = Vector3(0, 0.54, 0)
+		body.add_child(shape)
+		body.transform = Transform(Basis(), unit_roots[i].origin + Vector3(0, 0.01, 0))
+		add_child(body)
+		var toward = 1.0 if wall_z > unit_roots[i].origin.z else -1.0
+		body.add_central_force(Vector3(0, 0, toward * 3.0))
+		unit_bodies.append(body)
+
+
+# Each part on its unit's body, as the bodies stand after the last physics step.
+func follow_bodies():
+	var roots = []
+	for i in range(unit_bodies.size()):
+		roots.append(Transform(unit_roots[i].basis, unit_bodies[i].global_transform.origin - Vector3(0, 0.01, 0)))
+	for g in unit_groups:
+		var mm = g["mm"]
+		var parts = g["parts"]
+		for k in range(parts.size()):
+			var p = parts[k]
+			mm.set_instance_transform(k, roots[p[0]] * p[1])
+	for i in range(blob_base.size()):
+		var ui = blob_units[i]
+		if ui >= 0:
+			var b = blob_base[i]
+			var o = roots[ui].origin
+			blob_mm.set_instance_transform(i, Transform(b.basis, Vector3(o.x, b.origin.y, o.z)))
 
 
 func unit_shader_material(r):
@@ -425,6 +496,8 @@ func _process(_delta):
 	clock += 1.0 / 60.0
 	if motion == "script":
 		animate(clock)
+	elif motion == "physics":
+		follow_bodies()
 
 
 func _on_frame_drawn():
