@@ -318,9 +318,11 @@ func build_physics(d, meshes):
 		add_child(body)
 		if r["object"] == "CenterWall":
 			wall_z = body.transform.origin.z
+	# Slimmer than the game's units, which are written packed tighter than their own
+	# capsules: these start apart and close up, instead of bursting out of the crowd.
 	var capsule = CapsuleShape.new()
-	capsule.radius = 0.25 * 1.2
-	capsule.height = 0.4 * 1.2
+	capsule.radius = 0.24
+	capsule.height = 0.9 * 1.2 - 2 * 0.24
 	for i in range(unit_roots.size()):
 		var body = RigidBody.new()
 		body.mode = RigidBody.MODE_CHARACTER
@@ -330,7 +332,7 @@ func build_physics(d, meshes):
 		var shape = CollisionShape.new()
 		shape.shape = capsule
 		shape.rotation_degrees = Vector3(90, 0, 0)
-		shape.translation = Vector3(0, 0.54, 0)
+		shape.translation = Vector3(0, 0.9 * 1.2 * 0.5, 0)
 		body.add_child(shape)
 		body.transform = Transform(Basis(), unit_roots[i].origin + Vector3(0, 0.01, 0))
 		add_child(body)
