@@ -13,6 +13,8 @@
 // The UI is written with y growing downwards, as 2D engines lay out.
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <string>
@@ -81,6 +83,11 @@ inline void Write(const std::string& path, int boxHeight) {
     const Vector3 camFwd = cam->transform()->forward();
     const float perUnitAtOne = cam->PixelsPerUnit(1, static_cast<float>(boxHeight));
     std::map<const Mesh*, int> meshIds;
+    // Units by their root object, numbered as met.
+    std::map<const Transform*, int> unitIds;
+    auto unitId = [&](const Transform* root) {
+        return unitIds.emplace(root, static_cast<int>(unitIds.size())).first->second;
+    };
     json meshes = json::array(), renderers = json::array();
     for (MeshRenderer* mr : Engine::Get().FindObjectsOfType<MeshRenderer>()) {
         if (!mr->enabled || !mr->mesh || mr->mesh->indices.empty()) continue;
@@ -112,7 +119,7 @@ inline void Write(const std::string& path, int boxHeight) {
                   {"receiveShadows", mr->receiveShadows},
                   {"object", mr->gameObject()->name()}};
         if (unit) {
-            r["unit"] = reinterpret_cast<std::uintptr_t>(root) & 0xffffffffu;
+            r["unit"] = unitId(root);
             r["unitMatrix"] = Mat(root->localToWorldMatrix());
         }
         renderers.push_back(r);
@@ -128,7 +135,7 @@ inline void Write(const std::string& path, int boxHeight) {
                          {"ground", bs->groundHeight},
                          {"radius", bs->radius},
                          {"opacity", bs->CurrentOpacity()},
-                         {"unit", reinterpret_cast<std::uintptr_t>(root) & 0xffffffffu}});
+                         {"unit", root->gameObject()->CompareTag("Enemy") ? unitId(root) : -1}});
     }
     out["blobs"] = blobs;
 
