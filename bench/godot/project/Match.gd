@@ -30,7 +30,6 @@ var unit_phase = []
 var blob_mm = null
 var blob_units = []    # unit index of each blob, -1 for none
 var blob_base = []     # Transform of each blob
-var blob_colors = []
 var unit_bodies = []   # with motion=physics: each unit's RigidBody
 
 
@@ -241,7 +240,7 @@ func build(d):
 		unit_groups.append({"mm": mm, "parts": g["parts"]})
 
 	if motion == "physics":
-		build_physics(d, meshes)
+		build_physics(d)
 
 	# Blob shadows: a hexagon fading from the middle to its rim, as the game's.
 	var disc = SurfaceTool.new()
@@ -296,7 +295,7 @@ func build(d):
 
 # The field's solid parts as static boxes, the units as upright capsules that a steady
 # force pushes towards the wall, damped to a walk.
-func build_physics(d, meshes):
+func build_physics(d):
 	var wall_z = 0.0
 	for r in d["renderers"]:
 		if not r["object"] in ["Ground", "RailLeft", "RailRight", "CenterWall"]:
