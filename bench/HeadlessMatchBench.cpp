@@ -88,6 +88,10 @@ void HeadlessMatch(benchmark::State& state) {
                     bodyMost = std::max(bodyMost, bodies);
                 }
             }
+            // The process ends only once its saves are on the disk.
+            const auto flushStart = std::chrono::steady_clock::now();
+            session.FlushSaves();
+            wholeWall += std::chrono::duration<double>(std::chrono::steady_clock::now() - flushStart).count();
         }
         const double played = static_cast<double>(playFrames) * Time::kFixedDeltaTime;
         state.counters["x_real_time"] = playWall > 0 ? played / playWall : 0;

@@ -31,6 +31,7 @@ public:
                     const std::optional<std::string>& record = std::nullopt)
         : folder_(folderName), store_(std::make_shared<engine::KeyValueStore>(folder_.path())) {
         store_->Open();
+        store_->StartWriter();  // as the program writes its saves
         if (record) store_->Set("QuillmarSave", *record);
         game::OnceData::SetStore(store_);
         engine::SetLogQuiet(true);
@@ -54,6 +55,8 @@ public:
     HeadlessSession& operator=(const HeadlessSession&) = delete;
 
     game::AutoPilot& pilot() { return *pilot_; }
+    // Waits until every save handed to the store is on the disk.
+    void FlushSaves() { store_->Flush(); }
     void Frame() {
         platform_.PollEvents();
         platform_.Advance(engine::Time::kFixedDeltaTime);

@@ -125,6 +125,10 @@ int Run(const RunOptions& options) {
         }
         return 4;
     }
+    // Saves are written, flushed and renamed off the frame: a frame need not wait on the
+    // disk. Each frame asks whether one failed, so a failure ends the game as soon as it
+    // happens, as a save that fails in the frame does.
+    store->StartWriter();
     game::OnceData::SetStore(store);
 
     std::string noDisplay;
@@ -211,6 +215,7 @@ int Run(const RunOptions& options) {
             }
             if (recorder) recorder->BeginFrame(dt);
             engine::FrameLoop::Frame(dt);
+            store->ThrowIfWriteFailed();
             if (recorder) recorder->EndFrame();
             if (replayer && !replayer->EndFrame()) break;
             ++frames;
@@ -220,6 +225,8 @@ int Run(const RunOptions& options) {
             if (pilot && pilot->finished()) break;
         }
         if (opt.autoplay && !pilot->finished() && !(replayer && replayer->diverged())) pilot->ReportUnfinished();
+        // Everything the run saved is on the disk before it ends.
+        store->Flush();
     } catch (const game::ConfigError& e) {
         std::cerr << "quillmar: cannot start: " << e.what() << "\n";
         exitCode = 3;

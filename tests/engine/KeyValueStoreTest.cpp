@@ -10,6 +10,7 @@
 #include <climits>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <optional>
 #include <set>
 #include <stdexcept>
@@ -247,6 +248,82 @@ TEST_F(KeyValueStoreTest, FileSystemFailuresThrowNamingThePath) {
     }
     std::ifstream in(root / "plainfile");
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "x");
+}
+
+// Writing behind: every value stored in the order given, each as a plain Set stores it,
+// and meanwhile the store answers as it will stand.
+TEST_F(KeyValueStoreTest, WritingBehindStoresEveryValueInOrderAndAnswersAsItWillStand) {
+    KeyValueStore store(folder);
+    store.Open();
+    store.StartWriter();
+    const auto value = [](char letter, int i) { return std::string(1, letter).append(std::to_string(i)); };
+    for (int i = 1; i <= 40; ++i) {
+        store.Set("QuillmarSave", value('v', i));
+        if (i % 3 == 0) store.Set("other", value('o', i));
+        EXPECT_EQ(store.Get("QuillmarSave"), value('v', i));
+        EXPECT_TRUE(store.Has("QuillmarSave"));
+    }
+    // The backup is on the disk only: asking for it waits for the writes.
+    EXPECT_EQ(store.GetBackup("QuillmarSave"), "v39");
+    EXPECT_EQ(store.GetBackup("other"), "o36");
+    store.Set("QuillmarSave", "last");
+    store.Flush();
+    KeyValueStore plain(folder);
+    EXPECT_EQ(plain.Get("QuillmarSave"), "last");
+    EXPECT_EQ(plain.GetBackup("QuillmarSave"), "v40");
+    EXPECT_EQ(plain.Get("other"), "o39");
+    EXPECT_EQ(Listing(folder), (std::set<std::string>{"QuillmarSave", "QuillmarSave.bak", "other", "other.bak"}));
+}
+
+TEST_F(KeyValueStoreTest, ValuesWrittenBehindAreStoredBeforeTheStoreGoes) {
+    const std::string big(1 << 20, 'b');
+    {
+        KeyValueStore store(folder);
+        store.StartWriter();
+        store.Set("a", "1");
+        store.Set("a", "2");
+        store.Set("big", big);
+    }
+    KeyValueStore reopened(folder);
+    EXPECT_EQ(reopened.Get("a"), "2");
+    EXPECT_EQ(reopened.GetBackup("a"), "1");
+    EXPECT_EQ(reopened.Get("big"), big);
+}
+
+// A write that fails behind the caller's back is thrown once, as the plain Set's
+// failure, by whichever asks first; the store goes on with the writes after it.
+TEST_F(KeyValueStoreTest, AFailedWriteBehindIsThrownOnceNamingThePath) {
+    KeyValueStore store(folder);
+    store.Open();
+    fs::create_directories(folder / "QuillmarSave" / "inside");  // a folder in the value's place
+    store.StartWriter();
+    const auto expectNamed = [&](const std::function<void()>& call, const char* what) {
+        SCOPED_TRACE(what);
+        try {
+            call();
+            ADD_FAILURE() << "the failed write was not reported";
+        } catch (const engine::StoreError& e) {
+            EXPECT_NE(std::string(e.what()).find((folder / "QuillmarSave").string()), std::string::npos) << e.what();
+        }
+    };
+    EXPECT_NO_THROW(store.Set("QuillmarSave", "lost"));
+    expectNamed([&] { store.Flush(); }, "Flush");
+    EXPECT_NO_THROW(store.Flush());  // once
+
+    store.Set("QuillmarSave", "lost again");
+    KeyValueStore::WaitForAllWriters();  // waits, throws nothing
+    expectNamed([&] { store.Set("other", "refused"); }, "the next Set");
+    store.Flush();
+    EXPECT_EQ(store.Get("other"), std::nullopt);  // the Set that threw handed nothing over
+
+    store.Set("QuillmarSave", "lost a third time");
+    KeyValueStore::WaitForAllWriters();
+    expectNamed([&] { store.ThrowIfWriteFailed(); }, "ThrowIfWriteFailed");
+
+    store.Set("other", "stored");
+    store.Flush();
+    EXPECT_EQ(KeyValueStore(folder).Get("other"), "stored");
+    EXPECT_TRUE(fs::is_directory(folder / "QuillmarSave"));
 }
 
 TEST(KeyValueStoreDefaultFolder, FollowsXdgDataHomeThenHome) {

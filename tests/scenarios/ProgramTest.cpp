@@ -217,6 +217,29 @@ TEST_F(ProgramTest, ASaveFolderThatCannotBeUsedExitsFourNamingIt) {
     }
 }
 
+// A save the running game cannot write (here the file grows past what the process may
+// write) ends the run as soon as it fails, with code 4 and the reason, before the match
+// it was for is played; the record on the disk stays whole.
+TEST_F(ProgramTest, ASaveThatFailsInTheRunningGameExitsFourAndKeepsTheStoredRecord) {
+    const auto save = dir / "save";
+    std::filesystem::create_directories(save);
+    // A long name makes the record larger than the limit; the start-up probe stays under it.
+    const std::string record = R"({"mGold":0,"mTrophy":0,"myPlayerName":")" + std::string(1500, 'n') +
+                               R"(","ArrShopEnemy":[3,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0],)"
+                               R"("myStarNumLv":0,"myStarPowerLv":0,"Level":4,"mPowerWave":0})";
+    std::ofstream(save / "QuillmarSave") << record;
+    const Outcome o = RunProgram("--headless --autoplay --seconds 20 --save-dir " + save.string() + "\"",
+                                 "bash -c \"ulimit -f 1; trap '' XFSZ; exec ");
+    EXPECT_EQ(o.code, 4) << o.out;
+    const std::string line = "quillmar: cannot use the save folder: ";
+    EXPECT_NE(o.out.find(line), std::string::npos) << o.out;
+    EXPECT_EQ(o.out.find(line), o.out.rfind(line)) << o.out;
+    EXPECT_NE(o.out.find("File too large"), std::string::npos) << o.out;
+    EXPECT_TRUE(ParseLines(o.out).cycles.empty()) << o.out;
+    std::ifstream in(save / "QuillmarSave");
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), record);
+}
+
 // In a window the player reads why the game ends: a card over the whole window, at
 // start-up and when the running game cannot read or write its save. Autoplay closes it.
 TEST_F(ProgramTest, InAWindowASaveFailureShowsItsReasonBeforeCodeFour) {

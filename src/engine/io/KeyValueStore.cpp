@@ -1,5 +1,6 @@
 #include "engine/io/KeyValueStore.h"
 
+#include "engine/core/Log.h"
 #include "engine/io/StoreError.h"
 
 #include <dirent.h>
@@ -10,11 +11,18 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <deque>
+#include <exception>
+#include <mutex>
 #include <stdexcept>
+#include <thread>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -177,7 +185,112 @@ void CreateFolder(const fs::path& folder) {
 
 }  // namespace
 
+// The thread that stores what Set hands over, and what it has still to store.
+struct KeyValueStore::Writer {
+    std::mutex mutex;
+    std::condition_variable work;  // something queued, or the end
+    std::condition_variable idle;  // the queue ran dry
+    std::deque<std::pair<std::string, std::string>> queue;
+    // Per key with writes queued or under way: how many, and the newest bytes.
+    std::unordered_map<std::string, std::pair<int, std::string>> pending;
+    bool writing = false;
+    bool stopping = false;
+    std::exception_ptr failure;  // the first failed write not yet thrown
+    std::thread thread;
+
+    void Run(KeyValueStore* store) {
+        std::unique_lock<std::mutex> lock(mutex);
+        for (;;) {
+            work.wait(lock, [&] { return stopping || !queue.empty(); });
+            if (queue.empty()) return;
+            std::pair<std::string, std::string> job = std::move(queue.front());
+            queue.pop_front();
+            writing = true;
+            lock.unlock();
+            std::exception_ptr failed;
+            try {
+                store->Write(job.first, job.second, true);
+            } catch (...) {
+                failed = std::current_exception();
+            }
+            lock.lock();
+            writing = false;
+            auto it = pending.find(job.first);
+            if (it != pending.end() && --it->second.first == 0) pending.erase(it);
+            if (failed && !failure) failure = failed;
+            if (queue.empty()) idle.notify_all();
+        }
+    }
+    void Wait() {
+        std::unique_lock<std::mutex> lock(mutex);
+        idle.wait(lock, [&] { return queue.empty() && !writing; });
+    }
+    std::exception_ptr TakeFailure() {
+        std::lock_guard<std::mutex> lock(mutex);
+        return std::exchange(failure, nullptr);
+    }
+};
+
+namespace {
+// The stores that write behind, for WaitForAllWriters.
+std::mutex g_writersMutex;
+std::vector<KeyValueStore*> g_writers;
+}  // namespace
+
 KeyValueStore::KeyValueStore(fs::path folder) : folder_(std::move(folder)) {}
+
+KeyValueStore::~KeyValueStore() {
+    if (!writer_) return;
+    {
+        std::lock_guard<std::mutex> lock(g_writersMutex);
+        std::erase(g_writers, this);
+    }
+    {
+        std::lock_guard<std::mutex> lock(writer_->mutex);
+        writer_->stopping = true;
+    }
+    writer_->work.notify_all();
+    writer_->thread.join();  // after the last value is stored
+    if (std::exception_ptr failed = writer_->TakeFailure()) {
+        try {
+            std::rethrow_exception(failed);
+        } catch (const std::exception& e) {
+            LogError(std::string("a save could not be stored: ") + e.what());
+        }
+    }
+}
+
+void KeyValueStore::StartWriter() {
+    if (writer_) return;
+    writer_ = std::make_unique<Writer>();
+    writer_->thread = std::thread([this] { writer_->Run(this); });
+    std::lock_guard<std::mutex> lock(g_writersMutex);
+    g_writers.push_back(this);
+}
+
+void KeyValueStore::Flush() {
+    if (!writer_) return;
+    writer_->Wait();
+    ThrowIfWriteFailed();
+}
+
+void KeyValueStore::ThrowIfWriteFailed() const {
+    if (!writer_) return;
+    if (std::exception_ptr failed = writer_->TakeFailure()) std::rethrow_exception(failed);
+}
+
+void KeyValueStore::WaitForAllWriters() {
+    std::lock_guard<std::mutex> lock(g_writersMutex);
+    for (KeyValueStore* store : g_writers) store->writer_->Wait();
+}
+
+std::optional<std::string> KeyValueStore::Pending(const std::string& key) const {
+    if (!writer_) return std::nullopt;
+    std::lock_guard<std::mutex> lock(writer_->mutex);
+    auto it = writer_->pending.find(key);
+    if (it == writer_->pending.end()) return std::nullopt;
+    return it->second.second;
+}
 
 fs::path KeyValueStore::DefaultFolder() {
     // Relative XDG paths are ignored, as the XDG base-directory rules ask.
@@ -215,21 +328,29 @@ void KeyValueStore::CheckKey(const std::string& key) {
 
 bool KeyValueStore::Has(const std::string& key) const {
     CheckKey(key);
+    ThrowIfWriteFailed();
+    // Being written means there is a value; no other write touches this key's files.
+    if (Pending(key)) return true;
     return Exists(folder_ / key);
 }
 
 std::optional<std::string> KeyValueStore::Get(const std::string& key) const {
     CheckKey(key);
+    ThrowIfWriteFailed();
+    // The bytes the file holds once their write is done: the same a wait would read.
+    if (std::optional<std::string> pending = Pending(key)) return pending;
     return ReadFile(folder_ / key);
 }
 
-std::optional<std::string> KeyValueStore::GetBackup(const std::string& key) const {
+std::optional<std::string> KeyValueStore::GetBackup(const std::string& key) {
     CheckKey(key);
+    Flush();  // the writes done, and a failed one thrown
     return ReadFile(folder_ / (key + kBackupSuffix));
 }
 
-std::optional<std::string> KeyValueStore::BackupFault(const std::string& key) const {
+std::optional<std::string> KeyValueStore::BackupFault(const std::string& key) {
     CheckKey(key);
+    Flush();
     const fs::path backup = folder_ / (key + kBackupSuffix);
     struct stat st;
     // stat, not lstat: a link to a file reads and is replaced like the file.
@@ -245,6 +366,7 @@ std::optional<std::string> KeyValueStore::BackupFault(const std::string& key) co
 void KeyValueStore::MoveBackup(const std::string& key, const std::string& toKey) {
     CheckKey(key);
     CheckKey(toKey);
+    Flush();
     const fs::path to = folder_ / toKey;
     if (Exists(to)) throw StoreError("KeyValueStore: cannot move the backup of " + Quote(key) + " to " + to.string() +
                                      ": something is there already");
@@ -252,9 +374,29 @@ void KeyValueStore::MoveBackup(const std::string& key, const std::string& toKey)
     SyncFolder(folder_);
 }
 
-void KeyValueStore::Set(const std::string& key, const std::string& value) { Write(key, value, true); }
+void KeyValueStore::Set(const std::string& key, const std::string& value) {
+    if (!writer_) {
+        Write(key, value, true);
+        return;
+    }
+    CheckKey(key);
+    // A failed earlier write is the caller's to hear first, as a plain Set would have said.
+    ThrowIfWriteFailed();
+    {
+        std::lock_guard<std::mutex> lock(writer_->mutex);
+        writer_->queue.emplace_back(key, value);
+        auto& entry = writer_->pending[key];
+        entry.first += 1;
+        entry.second = value;
+    }
+    writer_->work.notify_one();
+}
 
-void KeyValueStore::Replace(const std::string& key, const std::string& value) { Write(key, value, false); }
+void KeyValueStore::Replace(const std::string& key, const std::string& value) {
+    CheckKey(key);
+    Flush();
+    Write(key, value, false);
+}
 
 void KeyValueStore::Write(const std::string& key, const std::string& value, bool keepOldAsBackup) {
     CheckKey(key);
@@ -292,6 +434,7 @@ void KeyValueStore::Write(const std::string& key, const std::string& value, bool
 }
 
 int KeyValueStore::Open() {
+    Flush();
     CreateFolder(folder_);
     const int removed = RemoveStaleTemps();
     // A small file written, flushed and removed: a folder that is read-only, not ours or
@@ -330,6 +473,7 @@ int KeyValueStore::RemoveStaleTemps() {
 
 void KeyValueStore::Remove(const std::string& key) {
     CheckKey(key);
+    Flush();
     const fs::path target = folder_ / key;
     if (!Exists(target)) return;
     // The removed value stays as the backup, so a mistaken Remove loses nothing.

@@ -22,8 +22,22 @@
 // A value that exists but cannot be read throws as well rather than reading as absent,
 // so a caller never mistakes an unreadable save for a first run and overwrites it.
 //
-// Main thread only; two processes writing the same key race (the last rename wins whole).
+// Write-behind (StartWriter): a save's fsyncs wait on the disk for milliseconds, which a
+// frame cannot spare. From StartWriter on, Set hands the key and the bytes to a thread of
+// the store's own and returns at once; that thread stores them one after another in the
+// order they were given, each exactly as a plain Set does (file flushed, the replaced
+// value kept as the backup, the folder flushed), so the newest value is always the last
+// one written and never overtaken by an older one. Meanwhile the store answers as it will
+// stand: Get and Has see the newest bytes handed over for a key still being written, and
+// every other member first waits until the writes are done. A write that fails is thrown,
+// as the StoreError a plain Set would have thrown, once: by ThrowIfWriteFailed (the game
+// asks every frame), Flush, or the next member called. The destructor waits for the
+// writes; one that fails then is logged.
+//
+// Called from one thread (the game's); two processes writing the same key race (the last
+// rename wins whole).
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -33,6 +47,21 @@ class KeyValueStore {
 public:
     // The folder need not exist yet: Open or the first Set creates it. Touches nothing.
     explicit KeyValueStore(std::filesystem::path folder);
+    ~KeyValueStore();
+    KeyValueStore(const KeyValueStore&) = delete;
+    KeyValueStore& operator=(const KeyValueStore&) = delete;
+
+    // Set writes behind from now on (see above). A second call does nothing.
+    void StartWriter();
+    bool writesBehind() const { return writer_ != nullptr; }
+    // Waits until every value handed over is stored, then throws a failed write's
+    // StoreError if there is one not yet thrown.
+    void Flush();
+    // Throws the StoreError of a failed write not yet thrown; never waits.
+    void ThrowIfWriteFailed() const;
+    // Waits until every store's writes are done, throwing nothing (a failure stays for
+    // its store to throw): for the moment a phone may end the process, in the background.
+    static void WaitForAllWriters();
 
     // Makes the folder ready: creates it when needed, removes the temp files of writes
     // that were interrupted (their process is gone), and proves that a file can be
@@ -57,11 +86,11 @@ public:
     // Removes the value; it stays readable through GetBackup. No-op when absent.
     void Remove(const std::string& key);
     // The previous value of `key` ("KEY.bak"), or nullopt when there is none.
-    std::optional<std::string> GetBackup(const std::string& key) const;
+    std::optional<std::string> GetBackup(const std::string& key);
     // Why "KEY.bak" can be neither read nor replaced ("is a folder, not a file"), or
     // nullopt when it is a file or absent. Something else in its place (a folder made by
     // hand or by another tool) would fail every Set of `key`.
-    std::optional<std::string> BackupFault(const std::string& key) const;
+    std::optional<std::string> BackupFault(const std::string& key);
     // Moves "KEY.bak", whatever it is, to `toKey`, which must be free: for setting aside
     // a backup BackupFault refuses. Throws StoreError when `toKey` is taken.
     void MoveBackup(const std::string& key, const std::string& toKey);
@@ -72,10 +101,14 @@ public:
     static void CheckKey(const std::string& key);
 
 private:
+    struct Writer;
     void Write(const std::string& key, const std::string& value, bool keepOldAsBackup);
     int RemoveStaleTemps();
+    // The newest bytes handed over for `key` and not yet stored, if any.
+    std::optional<std::string> Pending(const std::string& key) const;
 
     std::filesystem::path folder_;
+    std::unique_ptr<Writer> writer_;
 };
 
 }  // namespace engine

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/core/SceneManager.h"
+#include "engine/io/KeyValueStore.h"
 #include "engine/io/StoreError.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
@@ -65,6 +66,8 @@ void UIGameOver::StoreOwedGold() {
     if (ledger_.extraOwed() <= 0) return;
     try {
         ledger_.StoreExtra(*OnceData::Instance());
+        // Stored now, while its failure is still this screen's to report.
+        OnceData::Store().Flush();
     } catch (const StoreError& e) {
         LogError(std::string("the triple gold could not be saved: ") + e.what());
     }

@@ -15,6 +15,7 @@
 #include "engine/desktop/gl/GlRenderer.h"
 #include "engine/platform/Input.h"
 #include "engine/core/Log.h"
+#include "engine/io/KeyValueStore.h"
 #include "engine/io/PngFile.h"
 #include "engine/desktop/sdl/SdlAudioDevice.h"
 
@@ -436,8 +437,9 @@ void SdlPlatform::EnterBackground() {
     // A drag in progress ends where it was, as when the window loses the mouse.
     ReleasePointer();
     if (audio_) audio_->Pause();
-    // The save is written whole at every change (KeyValueStore), so nothing waits to be
-    // stored: a phone may end the process while it is away and lose nothing.
+    // The save is written whole at every change (KeyValueStore); the writes still under
+    // way end here, so a phone may end the process while it is away and lose nothing.
+    KeyValueStore::WaitForAllWriters();
     LogInfo("app: in the background, stepping and sound held");
 }
 
