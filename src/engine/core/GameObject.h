@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 #include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -66,14 +67,14 @@ public:
     template <class T>
     T* GetComponent() const {
         for (auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get())) return t;
+            if (auto* t = As<T>(c.get())) return t;
         return nullptr;
     }
     template <class T>
     std::vector<T*> GetComponents() const {
         std::vector<T*> out;
         for (auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+            if (auto* t = As<T>(c.get())) out.push_back(t);
         return out;
     }
     // Searches this object, then its descendants depth first in child order.
@@ -85,6 +86,15 @@ public:
     unsigned long long id() const { return id_; }
 
 private:
+    // `c` as a T, or nullptr. A class nothing derives from is told by its exact type: the
+    // layout asks for the RectTransforms up the tree every frame, and a cast that fails
+    // walks the whole class hierarchy of each component it passes (the Transform first).
+    template <class T>
+    static T* As(Component* c) {
+        if constexpr (std::is_final_v<T>) return typeid(*c) == typeid(T) ? static_cast<T*>(c) : nullptr;
+        else return dynamic_cast<T*>(c);
+    }
+
     friend class Engine;
     friend class Transform;
     explicit GameObject(std::string name);

@@ -11,7 +11,7 @@ namespace engine {
 
 class Collider;
 
-class Rigidbody : public Component {
+class Rigidbody final : public Component {
 public:
     enum Constraints : unsigned {
         None = 0,

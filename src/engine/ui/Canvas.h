@@ -23,7 +23,7 @@ namespace engine {
 
 class Graphic;
 
-class Canvas : public Component {
+class Canvas final : public Component {
 public:
     enum class RenderMode { ScreenSpaceOverlay, WorldSpace };
 

@@ -33,7 +33,7 @@ namespace engine {
 class Canvas;
 class GameObject;
 
-class RectTransform : public Component {
+class RectTransform final : public Component {
 public:
     enum class Axis { Horizontal, Vertical };
 

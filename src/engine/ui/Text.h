@@ -11,7 +11,7 @@
 
 namespace engine {
 
-class Text : public Graphic {
+class Text final : public Graphic {
 public:
     enum class Alignment {
         UpperLeft, UpperCenter, UpperRight,
