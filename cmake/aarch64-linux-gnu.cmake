@@ -9,8 +9,9 @@ set(CMAKE_CXX_COMPILER aarch64-linux-gnu-g++)
 set(CMAKE_LIBRARY_ARCHITECTURE aarch64-linux-gnu)
 
 # The arm64 C library and loader of the cross toolchain; every other library is found
-# in the multiarch folders, which the loader searches on its own.
-set(CMAKE_CROSSCOMPILING_EMULATOR qemu-aarch64 -L /usr/aarch64-linux-gnu)
+# in the multiarch folders, which the loader searches on its own. Debian 12's qemu-user
+# hangs in pthread_create: the game writes its saves in the frame there.
+set(CMAKE_CROSSCOMPILING_EMULATOR env QUILLMAR_SAVE_WRITER=off qemu-aarch64 -L /usr/aarch64-linux-gnu)
 
 # Only the arm64 libraries' pkg-config files (and the architecture-free ones). A folder
 # in QUILLMAR_PKG_CONFIG_PATH comes first: scripts/build_arm64.sh puts the Bullet it

@@ -50,15 +50,17 @@ if [ "$arm64" = 1 ]; then
   start=$SECONDS
   bash scripts/deps_arm64.sh
   bash scripts/build_arm64.sh
-  # Under qemu-user, SDL's audio thread never gets going and a child forked from the
-  # test process hangs before it can exit: those tests stay with the native run.
+  # Under qemu-user no thread gets going (SDL's audio thread, the save writer) and a
+  # child forked from the test process hangs before it can exit: those tests stay with
+  # the native run, and the game writes its saves in the frame (QUILLMAR_SAVE_WRITER=off,
+  # which the emulator command of the cross build sets as well).
   emulator_misses='SdlAudioDevice|KeyValueStoreTest.OpenRemovesTempFilesOfInterruptedWritesButNotALiveOne'
   env -u DISPLAY ctest --test-dir build-arm64 --output-on-failure -j"$jobs" -E "$window_tests|$emulator_misses"
   # Same seed, same match on both CPUs.
   work=$(mktemp -d "${TMPDIR:-/tmp}/quillmar-arm64-XXXXXX")
   for s in 1 2 3; do
     build/quillmar --headless --quiet --autoplay --matches 20 --seed "$s" --save-dir "$work/x86-$s" >"$work/x86-$s.txt"
-    qemu-aarch64 -L /usr/aarch64-linux-gnu build-arm64/quillmar --headless --quiet --autoplay --matches 20 \
+    QUILLMAR_SAVE_WRITER=off qemu-aarch64 -L /usr/aarch64-linux-gnu build-arm64/quillmar --headless --quiet --autoplay --matches 20 \
       --seed "$s" --save-dir "$work/arm-$s" >"$work/arm-$s.txt"
     if ! cmp -s "$work/x86-$s.txt" "$work/arm-$s.txt"; then
       echo "test: seed $s plays differently on arm64:" >&2

@@ -256,6 +256,7 @@ TEST_F(KeyValueStoreTest, WritingBehindStoresEveryValueInOrderAndAnswersAsItWill
     KeyValueStore store(folder);
     store.Open();
     store.StartWriter();
+    if (!store.writesBehind()) GTEST_SKIP() << "QUILLMAR_SAVE_WRITER=off: no writer thread here";
     const auto value = [](char letter, int i) { return std::string(1, letter).append(std::to_string(i)); };
     for (int i = 1; i <= 40; ++i) {
         store.Set("QuillmarSave", value('v', i));
@@ -297,6 +298,7 @@ TEST_F(KeyValueStoreTest, AFailedWriteBehindIsThrownOnceNamingThePath) {
     store.Open();
     fs::create_directories(folder / "QuillmarSave" / "inside");  // a folder in the value's place
     store.StartWriter();
+    if (!store.writesBehind()) GTEST_SKIP() << "QUILLMAR_SAVE_WRITER=off: no writer thread here";
     const auto expectNamed = [&](const std::function<void()>& call, const char* what) {
         SCOPED_TRACE(what);
         try {

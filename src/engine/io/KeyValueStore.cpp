@@ -262,6 +262,12 @@ KeyValueStore::~KeyValueStore() {
 
 void KeyValueStore::StartWriter() {
     if (writer_) return;
+    // Where no thread can start (qemu-user running the arm64 build on the build machine
+    // hangs in pthread_create), the environment says so and the saves stay in the frame.
+    if (const char* writer = std::getenv("QUILLMAR_SAVE_WRITER"); writer && std::string(writer) == "off") {
+        LogInfo("saves are written in the frame (QUILLMAR_SAVE_WRITER=off)");
+        return;
+    }
     writer_ = std::make_unique<Writer>();
     writer_->thread = std::thread([this] { writer_->Run(this); });
     std::lock_guard<std::mutex> lock(g_writersMutex);

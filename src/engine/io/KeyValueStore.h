@@ -51,7 +51,9 @@ public:
     KeyValueStore(const KeyValueStore&) = delete;
     KeyValueStore& operator=(const KeyValueStore&) = delete;
 
-    // Set writes behind from now on (see above). A second call does nothing.
+    // Set writes behind from now on (see above). A second call does nothing, and so does
+    // this one with QUILLMAR_SAVE_WRITER=off in the environment (for an emulator whose
+    // threads never start): Set then writes at once, as without a writer.
     void StartWriter();
     bool writesBehind() const { return writer_ != nullptr; }
     // Waits until every value handed over is stored, then throws a failed write's
