@@ -9,11 +9,16 @@
 //     ./quillmar_bench --benchmark_filter=ScreenFrame
 //
 // Reports the median and 99th percentile of single frames (median_ms, p99_ms), the UI
-// quads and the draw calls.
+// quads and the draw calls. With QUILLMAR_SCREEN_SHOTS naming a folder, each screen is
+// also saved there as it stands once settled (the same frame every run, for comparing
+// pictures across builds): <screen>-<w>x<h>-<lang>.png, in the language QUILLMAR_SCREEN_LANG
+// names (en or zh, Chinese by default).
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
+#include <cstdlib>
 #include <functional>
+#include <string>
 
 #include "WindowSession.h"
 #include "engine/core/GameObject.h"
@@ -23,6 +28,7 @@
 #include "engine/ui/Button.h"
 #include "game/core/GameManager.h"
 #include "game/platform/TorvelAdsManager.h"
+#include "game/scenes/Language.h"
 #include "game/ui/UIGameOver.h"
 #include "game/ui/UIManager.h"
 #include "game/ui/UIShop.h"
@@ -34,6 +40,22 @@ using namespace engine;
 namespace {
 
 enum class Screen { ResultCoins, Video, Interstitial, Shop, Lesson };
+const char* const kScreenNames[] = {"result", "video", "interstitial", "shop", "lesson"};
+
+// The language the screens are built in for the run, put back afterwards.
+class ScreenLanguage {
+public:
+    ScreenLanguage() : was_(game::Language::chinese()) {
+        const char* lang = std::getenv("QUILLMAR_SCREEN_LANG");
+        game::Language::SetChinese(!(lang && std::string(lang) == "en"));
+    }
+    ~ScreenLanguage() { game::Language::SetChinese(was_); }
+    ScreenLanguage(const ScreenLanguage&) = delete;
+    ScreenLanguage& operator=(const ScreenLanguage&) = delete;
+
+private:
+    bool was_;
+};
 
 // Into a match the way the start button goes: the pairing runs its 3 s and starts it.
 void EnterMatch(WindowSession& session) {
@@ -76,6 +98,7 @@ void ScreenFrame(benchmark::State& state, Screen screen) {
     record.mGold = 900;
     for (int i : {1, 2, 4}) record.ArrShopEnemy[static_cast<size_t>(i)] = 2;
     record.ArrShopEnemy[3] = 3;
+    ScreenLanguage language;
     WindowSession session(record, 5, true, width, height);
     if (!session.ok()) {
         state.SkipWithError(("no display: " + session.why()).c_str());
@@ -143,6 +166,12 @@ void ScreenFrame(benchmark::State& state, Screen screen) {
     // Settle: the panels' fades and tweens in, the textures loaded.
     session.Run(60);
     keep();
+    if (const char* dir = std::getenv("QUILLMAR_SCREEN_SHOTS")) {
+        const std::string file = std::string(dir) + "/" + kScreenNames[static_cast<int>(screen)] + "-" +
+                                 std::to_string(width) + "x" + std::to_string(height) + "-" +
+                                 (game::Language::chinese() ? "zh" : "en") + ".png";
+        session.platform().SaveScreenshot(file);
+    }
 
     for (auto _ : state) {
         session.TimedFrame();

@@ -58,6 +58,7 @@ const GlTextureCache::Texture& GlTextureCache::Get(const std::string& name) {
             glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
             t.width = img.width;
             t.height = img.height;
+            t.mipmapped = true;
             t.opaque = true;
             for (size_t i = 3; i < img.rgba.size() && t.opaque; i += 4) t.opaque = img.rgba[i] == 255;
         } else {

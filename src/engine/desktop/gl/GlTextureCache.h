@@ -14,6 +14,7 @@ public:
         unsigned id = 0;  // 0: no picture
         int width = 0, height = 0;
         bool opaque = false;  // every pixel fully opaque: nothing behind it shows through
+        bool mipmapped = false;  // a picture with its smaller levels, sampled from the nearest one
         mutable unsigned long long lastUse = 0;  // the frame it was last looked up in
     };
     GlTextureCache();

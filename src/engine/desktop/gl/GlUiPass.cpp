@@ -29,6 +29,24 @@ namespace {
 constexpr int kModeRgba = 0;
 constexpr int kModeAlpha = 1;
 
+// Below this many texels a screen pixel, a picture's nearest level is the picture itself
+// (the next one is picked from half a level smaller, 1.41); kept clear of that edge, so
+// the renderer's estimate of the ratio cannot tip it over.
+constexpr float kFullSizeTexels = 1.2f;
+
+// Whether a picture of texW x texH texels, its part uSpan x vSpan, drawn on the rectangle
+// r through m (layout pixels, `screenPerRef` screen pixels each), lands at about one
+// texel a pixel or larger. Turned or stretched, the longer way across counts.
+bool DrawnFullSize(int texW, int texH, float uSpan, float vSpan, const glm::mat4& m, const Rect& r,
+                   float screenPerRef) {
+    const float w = glm::length(glm::vec3(m[0])) * std::abs(r.width) * screenPerRef;
+    const float h = glm::length(glm::vec3(m[1])) * std::abs(r.height) * screenPerRef;
+    if (w <= 0 || h <= 0) return false;
+    const float across = static_cast<float>(texW) * std::abs(uSpan) / w;
+    const float down = static_cast<float>(texH) * std::abs(vSpan) / h;
+    return std::max(across, down) <= kFullSizeTexels;
+}
+
 // The point where a ray from the rectangle's centre at `deg` (counter-clockwise from +x)
 // leaves the unit square.
 Vector2 SquareEdge(float deg) {
@@ -45,6 +63,7 @@ GlUiPass::GlUiPass(GlTextureCache& textures, FontAtlas& fonts) : textures_(textu
 GlUiPass::~GlUiPass() {
     delete program_;
     delete solid_;
+    if (fullSizeSampler_) glDeleteSamplers(1, &fullSizeSampler_);
     glDeleteVertexArrays(1, &vao_);
     glDeleteBuffers(1, &vbo_);
 }
@@ -56,6 +75,13 @@ bool GlUiPass::Init(std::string* error) {
     program_->Set("uTex", 0);
     solid_ = new GlProgram();
     if (!solid_->Build(glsl::kUiVertex, glsl::kUiSolidFragment, error)) return false;
+    // The same picture as its own sampling at these sizes, without working out a level
+    // for every pixel, which a software rasteriser pays for over the whole quad.
+    glGenSamplers(1, &fullSizeSampler_);
+    glSamplerParameteri(fullSizeSampler_, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glSamplerParameteri(fullSizeSampler_, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glSamplerParameteri(fullSizeSampler_, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glSamplerParameteri(fullSizeSampler_, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     glGenVertexArrays(1, &vao_);
     glGenBuffers(1, &vbo_);
     glBindVertexArray(vao_);
@@ -91,9 +117,12 @@ void GlUiPass::Flush() {
     batch_.clear();
 }
 
-void GlUiPass::SetState(unsigned texture, int mode, bool world, bool opaque) {
-    if (started_ && texture == texture_ && mode == mode_ && world == world_ && opaque == opaque_) return;
+void GlUiPass::SetState(unsigned texture, int mode, bool world, bool opaque, bool fullSize) {
+    if (started_ && texture == texture_ && mode == mode_ && world == world_ && opaque == opaque_ &&
+        fullSize == fullSize_)
+        return;
     Flush();
+    if (!started_ || fullSize != fullSize_) glBindSampler(0, fullSize ? fullSizeSampler_ : 0);
     // Uniforms are set on the program in use: the textured program is the one in use
     // while they change, the plain one is switched to last.
     if (!started_ || world != world_) {
@@ -126,6 +155,7 @@ void GlUiPass::SetState(unsigned texture, int mode, bool world, bool opaque) {
         else glEnable(GL_BLEND);
     }
     opaque_ = opaque;
+    fullSize_ = fullSize;
     texture_ = texture;
     mode_ = mode;
     world_ = world;
@@ -243,6 +273,7 @@ void GlUiPass::Draw(int width, int height, const glm::mat4* viewProj) {
         if (auto* img = dynamic_cast<Image*>(g)) {
             unsigned tex = textures_.white();
             bool opaque = c.a >= 0.999f;
+            bool fullSize = false;
             if (!img->sprite.empty()) {
                 const auto& t = textures_.Get(img->sprite);
                 if (t.id) {
@@ -256,9 +287,10 @@ void GlUiPass::Draw(int width, int height, const glm::mat4* viewProj) {
                         else
                             r = Rect(r.x, ctr.y - r.width / pictureAspect * 0.5f, r.width, r.width / pictureAspect);
                     }
+                    fullSize = !world && t.mipmapped && DrawnFullSize(t.width, t.height, 1, 1, m, r, screenPerRef);
                 }
             }
-            SetState(tex, kModeRgba, world, opaque);
+            SetState(tex, kModeRgba, world, opaque, fullSize);
             const float f = img->fillAmount();
             if (img->type != Image::Type::Filled || f >= 1) {
                 Quad(m, r, 0, 0, 1, 1, c);
@@ -291,15 +323,18 @@ void GlUiPass::Draw(int width, int height, const glm::mat4* viewProj) {
         } else if (auto* raw = dynamic_cast<RawImage*>(g)) {
             unsigned tex = textures_.white();
             bool opaque = c.a >= 0.999f;
+            bool fullSize = false;
+            const Rect& uv = raw->uvRect;
             if (!raw->texture.empty()) {
                 const auto& t = textures_.Get(raw->texture);
                 if (t.id) {
                     tex = t.id;
                     opaque = opaque && t.opaque;
+                    fullSize = !world && t.mipmapped &&
+                               DrawnFullSize(t.width, t.height, uv.width, uv.height, m, r, screenPerRef);
                 }
             }
-            SetState(tex, kModeRgba, world, opaque);
-            const Rect& uv = raw->uvRect;
+            SetState(tex, kModeRgba, world, opaque, fullSize);
             Quad(m, r, uv.xMin(), uv.yMin(), uv.xMax(), uv.yMax(), c);
         } else if (auto* original = dynamic_cast<Text*>(g)) {
             if (original->fontSize <= 0) continue;
@@ -365,6 +400,7 @@ void GlUiPass::Draw(int width, int height, const glm::mat4* viewProj) {
         }
     }
     Flush();
+    glBindSampler(0, 0);
     glEnable(GL_BLEND);
     glBindVertexArray(0);
     glDisable(GL_DEPTH_TEST);

@@ -57,7 +57,9 @@ private:
     void Flush();
     // `opaque`: the quads to come cover their pixels fully, so they are drawn without
     // blending, which spares the software rasteriser reading back every pixel.
-    void SetState(unsigned texture, int mode, bool world, bool opaque = false);
+    // `fullSize`: their picture is drawn at about one texel a pixel or larger, where the
+    // nearest of its levels is the picture itself, so it is sampled without its levels.
+    void SetState(unsigned texture, int mode, bool world, bool opaque = false, bool fullSize = false);
     void Quad(const glm::mat4& m, const Rect& r, float u0, float v0, float u1, float v1, const Color& c);
     void Fan(const glm::mat4& m, const Rect& r, const std::vector<Vector2>& uvs, const Color& c);
 
@@ -65,6 +67,7 @@ private:
     FontAtlas& fonts_;
     GlProgram* program_ = nullptr;
     GlProgram* solid_ = nullptr;  // plain tinted quads
+    unsigned fullSizeSampler_ = 0;  // bilinear from the picture itself, no level chosen
     bool solidInUse_ = false;
     std::vector<Canvas::DrawItem> items_;
     size_t first_ = 0;  // the first item drawn: the covering picture, or 0
@@ -77,6 +80,7 @@ private:
     int mode_ = 0;
     bool world_ = false;
     bool opaque_ = false;
+    bool fullSize_ = false;
     bool started_ = false;
     glm::mat4 overlayMatrix_{1};
     glm::mat4 worldMatrix_{1};
