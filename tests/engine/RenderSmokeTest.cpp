@@ -406,3 +406,75 @@ TEST_F(RenderSmokeTest, AnEllipsisInLatinTextSitsOnTheBaseline) {
 }
 
 }  // namespace
+
+// A plain translucent colour over the whole screen is not drawn as a layer of its own but
+// turns everything under it as it is drawn (the background, the lit and shadowed field,
+// a translucent box, a line, the UI below it, two such veils one over the other). The
+// picture must be the one the layers would have given: the same veils made a pixel
+// narrower than the screen are drawn as layers, and away from that edge the two pictures
+// agree within rounding.
+TEST_F(RenderSmokeTest, VeilsOverTheWholeScreenLookAsIfDrawnAsLayers) {
+    GameObject* camObj = GameObject::Create("Main Camera");
+    auto* cam = camObj->AddComponent<Camera>();
+    cam->background = Color(0.3f, 0.6f, 0.9f, 1);
+    camObj->transform()->SetPosition({0, 13, -13});
+    camObj->transform()->LookAt({0, 0, 1});
+    GameObject* lightObj = GameObject::Create("Light");
+    lightObj->AddComponent<Light>();
+    lightObj->transform()->SetEulerAngles({55, -35, 0});
+    GameObject* floor = GameObject::Create("Ground");
+    auto* fr = floor->AddComponent<MeshRenderer>();
+    fr->mesh = Mesh::Quad({8, 14});
+    fr->sharedMaterial = Material::Create("Ground", Color(0.55f, 0.75f, 0.45f, 1));
+    // Lit brighter than white on its top, which the framebuffer clamps before the veils.
+    Box("Bright", {-2.5f, 0.75f, 0}, {1.5f, 1.5f, 1.5f}, Color(1.6f, 1.5f, 1.2f, 1));
+    Box("Glass", {2.5f, 0.75f, 0}, {1.5f, 1.5f, 1.5f}, Color(0.1f, 0.2f, 0.95f, 0.5f));
+    auto* line = GameObject::Create("Aim")->AddComponent<LineRenderer>();
+    line->SetPositions({{0, 0.1f, -6}, {0, 2, -3}, {0, 0.1f, 0}});
+    line->startColor = Color(1, 1, 1, 1);
+    line->endColor = Color(1, 1, 1, 0.3f);
+
+    GameObject* canvasObj = GameObject::Create("Canvas");
+    canvasObj->AddComponent<Canvas>();
+    GameObject* under = GameObject::Create("Under", canvasObj);
+    RectTransform::AddAt(under, {0.5f, 1}, {900, 220}, {0, -160});
+    under->AddComponent<Image>()->color = Color(1, 0.85f, 0.1f, 0.7f);
+    auto veil = [&](const char* name, const Color& c) {
+        GameObject* g = GameObject::Create(name, canvasObj);
+        RectTransform::AddStretch(g);
+        g->AddComponent<Image>()->color = c;
+        return RectTransform::Of(g);
+    };
+    RectTransform* low = veil("Dim", Color(0.05f, 0.06f, 0.15f, 0.62f));
+    RectTransform* high = veil("Tint", Color(0.9f, 0.3f, 0.2f, 0.25f));
+    GameObject* over = GameObject::Create("Over", canvasObj);
+    RectTransform::AddAt(over, {0.5f, 0}, {700, 200}, {0, 300});
+    over->AddComponent<Image>()->color = Color(0.2f, 0.9f, 0.4f, 0.8f);
+
+    Frame(0.02f);
+    Grab();
+    const Image8 folded = img_;
+    const int foldedQuads = platform_->renderer().stats().uiQuads;
+    // Two reference pixels short of the left edge: no longer over the whole screen.
+    for (RectTransform* rt : {low, high}) {
+        rt->SetSizeDelta({-2, 0});
+        rt->SetAnchoredPosition({1, 0});
+    }
+    Frame(0.02f);
+    Grab();
+    EXPECT_EQ(platform_->renderer().stats().uiQuads, foldedQuads + 2) << "the veils were drawn as layers";
+
+    ASSERT_EQ(folded.width, img_.width);
+    ASSERT_EQ(folded.height, img_.height);
+    int worst = 0, over2 = 0;
+    for (int y = 0; y < img_.height; ++y)
+        for (int x = 4; x < img_.width; ++x)
+            for (int ch = 0; ch < 3; ++ch) {
+                const size_t i = (static_cast<size_t>(y) * img_.width + x) * 4 + ch;
+                const int d = std::abs(folded.rgba[i] - img_.rgba[i]);
+                worst = std::max(worst, d);
+                over2 += d > 2;
+            }
+    EXPECT_LE(worst, 3);
+    EXPECT_EQ(over2, 0);
+}

@@ -154,7 +154,16 @@ void GlRenderer::Draw(int vx, int vy, int width, int height, bool stencil) {
     glScissor(vx, vy, width, height);
     glEnable(GL_SCISSOR_TEST);
     Camera* cam = camera_ ? camera_ : Camera::Main();
-    const Color bg = cam ? cam->background : kNoCameraBackground;
+    // The UI's draw list first: a full-screen opaque panel leaves nothing of the scene
+    // to be seen, and a software rasteriser would spend most of the frame on it; the
+    // translucent plain veils over the whole screen are folded into the background and
+    // the scene (only into an opaque picture: a transparent one keeps the alpha they add).
+    if (options.ui) ui_->Collect(clearAlpha_ >= 1);
+    const glm::vec4 fade = options.ui ? ui_->SceneFade() : glm::vec4(0, 0, 0, 1);
+    scene_->SetFade(fade);
+    Color bg = cam ? cam->background : kNoCameraBackground;
+    bg = Color(std::clamp(bg.r, 0.0f, 1.0f) * fade.a + fade.r, std::clamp(bg.g, 0.0f, 1.0f) * fade.a + fade.g,
+               std::clamp(bg.b, 0.0f, 1.0f) * fade.a + fade.b, bg.a);
     glClearColor(bg.r, bg.g, bg.b, clearAlpha_);
     glDepthMask(GL_TRUE);
     glStencilMask(0xff);
@@ -164,9 +173,6 @@ void GlRenderer::Draw(int vx, int vy, int width, int height, bool stencil) {
     glm::mat4 viewProj(1);
     if (cam) viewProj = cam->ViewProjection(static_cast<float>(width) / static_cast<float>(height));
 
-    // The UI's draw list first: a full-screen opaque panel leaves nothing of the scene
-    // to be seen, and a software rasteriser would spend most of the frame on it.
-    if (options.ui) ui_->Collect();
     if (cam && options.scene && !(options.ui && ui_->HidesScene())) {
         scene_->Draw(*cam, viewProj, height, options.shadows && stencil);
         stats_.drawCalls = scene_->stats().drawCalls;

@@ -52,10 +52,11 @@ GlScenePass::~GlScenePass() {
 }
 
 bool GlScenePass::Init(std::string* error) {
-    for (int textured = 0; textured < 2; ++textured) {
-        Lit& l = lit_[textured];
-        const std::string fs =
-            std::string("#define TEXTURED ") + (textured ? "1" : "0") + "\n" + glsl::kLitFragment;
+    for (int variant = 0; variant < 4; ++variant) {
+        Lit& l = lit_[variant];
+        const bool textured = (variant & 1) != 0, faded = (variant & 2) != 0;
+        const std::string fs = std::string("#define TEXTURED ") + (textured ? "1" : "0") + "\n" +
+                               (faded ? glsl::kFadedDefine : glsl::kPlainDefine) + glsl::kLitFragment;
         if (!l.program.Build(glsl::kLitVertex, fs.c_str(), error)) return false;
         l.uUnlit = l.program.Location("uUnlit");
         l.uGloss = l.program.Location("uGloss");
@@ -77,6 +78,7 @@ bool GlScenePass::Init(std::string* error) {
 void GlScenePass::Draw(const Camera& cam, const glm::mat4& viewProj, int boxHeight, bool shadows) {
     stats_ = Stats{};
     viewProj_ = viewProj;
+    faded_ = fade_ != glm::vec4(0, 0, 0, 1);
     camPos_ = cam.transform()->position();
     camFwd_ = cam.transform()->forward();
 
@@ -184,19 +186,21 @@ void GlScenePass::SetUpLight() {
         ambient_ = Vector3(light_->ambient.r, light_->ambient.g, light_->ambient.b);
         shade_ = std::clamp(light_->shadowShade, 0.0f, 1.0f);
     }
-    for (Lit& l : lit_) {
+    for (int variant = faded_ ? 2 : 0; variant < (faded_ ? 4 : 2); ++variant) {
+        Lit& l = lit_[variant];
         l.program.Use();
         l.program.Set("uViewProj", viewProj_);
         l.program.Set("uLightDir", lightDir_);
         l.program.Set("uLightColor", lightColor_);
         l.program.Set("uAmbient", ambient_);
         l.program.Set("uCamPos", camPos_);
+        if (faded_) l.program.Set("uFade", fade_);
     }
     current_ = nullptr;
 }
 
 GlScenePass::Lit& GlScenePass::UseLit(bool textured) {
-    Lit& l = lit_[textured ? 1 : 0];
+    Lit& l = lit_[(faded_ ? 2 : 0) + (textured ? 1 : 0)];
     if (&l != current_) {
         l.program.Use();
         current_ = &l;
@@ -277,7 +281,7 @@ void GlScenePass::DrawFloorShadows() {
     glDepthMask(GL_FALSE);
     glDisable(GL_CULL_FACE);  // a flattened shape may face either way
     glEnable(GL_BLEND);
-    glBlendFuncSeparate(GL_ZERO, GL_SRC_COLOR, GL_ZERO, GL_ONE);
+    glBlendFuncSeparate(GL_ONE, GL_SRC_ALPHA, GL_ZERO, GL_ONE);
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(-1.0f, -2.0f);
     shadow_.Use();
@@ -286,6 +290,8 @@ void GlScenePass::DrawFloorShadows() {
     shadow_.Set("uLightDir", lightDir_);
     shadow_.Set("uPlane", floorHeight_ + 0.005f);
     shadow_.Set("uShade", shade_);
+    // Under a folded veil the pixel was c (1 - a) + d a and must become c shade (1 - a) + d a.
+    shadow_.Set("uShadeAdd", Vector3(fade_) * (1 - shade_) * static_cast<float>(faded_));
     for (size_t i = 0; i < casters_.size();) {
         size_t j = i + 1;
         while (j < casters_.size() && casters_[j]->gpu == casters_[i]->gpu) ++j;

@@ -46,6 +46,10 @@ public:
     // high (which picks the far stand-ins). Floor shadows need `shadows` and a stencil
     // buffer in the framebuffer.
     void Draw(const Camera& cam, const glm::mat4& viewProj, int boxHeight, bool shadows);
+    // The veils the UI draws over the whole scene, folded into it (GlUiPass::SceneFade:
+    // d a in rgb, 1 - a in alpha; (0, 0, 0, 1) for none): every colour the passes draw,
+    // and what the floor shadows leave, comes out already turned. Kept until changed.
+    void SetFade(const glm::vec4& fade) { fade_ = fade; }
     // Frees the GPU copies of meshes nobody holds any more.
     void SweepMeshes() { meshes_.Sweep(); }
 
@@ -67,7 +71,8 @@ private:
         float depth;       // distance along the camera's view, for sorting translucent meshes
         bool mirrored;     // a negative scale turns the triangles' winding round
     };
-    // The lit program without and with a texture, and its hot uniform locations.
+    // The lit program without and with a texture, each plain and faded, and its hot
+    // uniform locations.
     struct Lit {
         GlProgram program;
         int uUnlit = -1, uGloss = -1;
@@ -93,7 +98,9 @@ private:
 
     GlTextureCache& textures_;
     GlMeshCache meshes_;
-    Lit lit_[2];
+    Lit lit_[4];  // [faded * 2 + textured]
+    glm::vec4 fade_{0, 0, 0, 1};
+    bool faded_ = false;  // this frame draws with the faded programs
     GlProgram shadow_;
     Lit* current_ = nullptr;
     const Material defaultMaterial_{"Default", Color::White()};

@@ -59,14 +59,29 @@ in vec4 vColor;
 in vec2 vUv;
 uniform sampler2D uTex;
 out vec4 fragColor;
+#if FADED
+uniform vec4 uFade;
+#endif
 void main() {
 #if TEXTURED
     fragColor = vColor * texture(uTex, vUv);
 #else
     fragColor = vColor;
 #endif
+#if FADED
+    fragColor.rgb = clamp(fragColor.rgb, 0.0, 1.0) * uFade.a + uFade.rgb;
+#endif
 }
 )";
+
+// The veils folded into what they cover: a plain colour d at alpha a over the whole
+// screen turns every colour c below it into c (1 - a) + d a. That is affine, so it passes
+// through every "over" blend beneath it unchanged, and drawing each colour already turned
+// (after the clamp the framebuffer would apply) gives the picture the veil would have
+// left, within rounding, without filling the screen once more. uFade holds d a (rgb) and
+// 1 - a (alpha), several veils already composed.
+const char* const kFadedDefine = "#define FADED 1\n";
+const char* const kPlainDefine = "#define FADED 0\n";
 
 // Each caster is flattened onto the floor plane along the light and multiplies what is
 // there by the shade. The floor is flat, so this is the exact shadow of a directional
@@ -85,10 +100,13 @@ void main() {
 }
 )";
 
+// Drawn with the blend dst * src.a + src.rgb: the shade, and what a veil folded into the
+// frame adds back to the darkened pixel (zero without one).
 const char* const kShadowFragment = R"(
 uniform float uShade;
+uniform vec3 uShadeAdd;
 out vec4 fragColor;
-void main() { fragColor = vec4(uShade, uShade, uShade, 1.0); }
+void main() { fragColor = vec4(uShadeAdd, uShade); }
 )";
 
 const char* const kUiVertex = R"(
@@ -111,9 +129,15 @@ in vec4 vColor;
 uniform sampler2D uTex;
 uniform int uMode;
 out vec4 fragColor;
+#if FADED
+uniform vec4 uFade;
+#endif
 void main() {
     vec4 t = texture(uTex, vUv);
     fragColor = uMode == 1 ? vec4(vColor.rgb, vColor.a * t.r) : vColor * t;
+#if FADED
+    fragColor.rgb = clamp(fragColor.rgb, 0.0, 1.0) * uFade.a + uFade.rgb;
+#endif
 }
 )";
 
@@ -121,8 +145,14 @@ const char* const kUiSolidFragment = R"(
 in vec2 vUv;
 in vec4 vColor;
 out vec4 fragColor;
+#if FADED
+uniform vec4 uFade;
+#endif
 void main() {
     fragColor = vColor;
+#if FADED
+    fragColor.rgb = clamp(fragColor.rgb, 0.0, 1.0) * uFade.a + uFade.rgb;
+#endif
 }
 )";
 

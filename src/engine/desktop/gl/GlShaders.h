@@ -14,15 +14,21 @@ std::string Prelude(bool es);
 // the instance's material colour, lit per vertex. Attributes 0-3 are the vertex
 // (position, normal, colour, uv), 4-11 the instance (placement, normal matrix, colour).
 extern const char* const kLitVertex;
-// Its fragment half: the renderer builds it twice, after "#define TEXTURED 0" and after
-// "#define TEXTURED 1".
+// Its fragment half: the renderer builds it after "#define TEXTURED 0" or "1", and
+// after kPlainDefine or kFadedDefine.
 extern const char* const kLitFragment;
+// The first line of a fragment shader (lit or UI) that turns its colours by the veils
+// drawn over them (uFade), or of one that draws them as they are.
+extern const char* const kFadedDefine;
+extern const char* const kPlainDefine;
 
-// Floor shadows: casters flattened onto the floor along the light, in one shade.
+// Floor shadows: casters flattened onto the floor along the light, in one shade, plus
+// uShadeAdd, with the blend (ONE, SRC_ALPHA).
 extern const char* const kShadowVertex;
 extern const char* const kShadowFragment;
 
-// The UI: textured, tinted quads; uMode 1 reads the texture as glyph coverage.
+// The UI: textured, tinted quads; uMode 1 reads the texture as glyph coverage. Both UI
+// fragment shaders follow kPlainDefine or kFadedDefine.
 extern const char* const kUiVertex;
 extern const char* const kUiFragment;
 // Plain tinted quads (a picture-less rectangle): the colour alone, no texture read, which

@@ -61,20 +61,23 @@ Vector2 SquareEdge(float deg) {
 GlUiPass::GlUiPass(GlTextureCache& textures, FontAtlas& fonts) : textures_(textures), fonts_(fonts) {}
 
 GlUiPass::~GlUiPass() {
-    delete program_;
-    delete solid_;
+    for (GlProgram* p : program_) delete p;
+    for (GlProgram* p : solid_) delete p;
     if (fullSizeSampler_) glDeleteSamplers(1, &fullSizeSampler_);
     glDeleteVertexArrays(1, &vao_);
     glDeleteBuffers(1, &vbo_);
 }
 
 bool GlUiPass::Init(std::string* error) {
-    program_ = new GlProgram();
-    if (!program_->Build(glsl::kUiVertex, glsl::kUiFragment, error)) return false;
-    program_->Use();
-    program_->Set("uTex", 0);
-    solid_ = new GlProgram();
-    if (!solid_->Build(glsl::kUiVertex, glsl::kUiSolidFragment, error)) return false;
+    for (int faded = 0; faded < 2; ++faded) {
+        const std::string define = faded ? glsl::kFadedDefine : glsl::kPlainDefine;
+        program_[faded] = new GlProgram();
+        if (!program_[faded]->Build(glsl::kUiVertex, (define + glsl::kUiFragment).c_str(), error)) return false;
+        program_[faded]->Use();
+        program_[faded]->Set("uTex", 0);
+        solid_[faded] = new GlProgram();
+        if (!solid_[faded]->Build(glsl::kUiVertex, (define + glsl::kUiSolidFragment).c_str(), error)) return false;
+    }
     // The same picture as its own sampling at these sizes, without working out a level
     // for every pixel, which a software rasteriser pays for over the whole quad.
     glGenSamplers(1, &fullSizeSampler_);
@@ -125,12 +128,16 @@ void GlUiPass::SetState(unsigned texture, int mode, bool world, bool opaque, boo
     if (!started_ || fullSize != fullSize_) glBindSampler(0, fullSize ? fullSizeSampler_ : 0);
     // Uniforms are set on the program in use: the textured program is the one in use
     // while they change, the plain one is switched to last.
+    GlProgram* const program = program_[faded_ ? 1 : 0];
+    GlProgram* const solidProgram = solid_[faded_ ? 1 : 0];
     if (!started_ || world != world_) {
         const glm::mat4& mvp = world ? worldMatrix_ : overlayMatrix_;
-        solid_->Use();
-        solid_->Set("uMVP", mvp);
-        program_->Use();
-        program_->Set("uMVP", mvp);
+        solidProgram->Use();
+        solidProgram->Set("uMVP", mvp);
+        if (!started_ && faded_) solidProgram->Set("uFade", fade_);
+        program->Use();
+        program->Set("uMVP", mvp);
+        if (!started_ && faded_) program->Set("uFade", fade_);
         solidInUse_ = false;
         if (world) {
             // World-space UI hides behind the field's solid things but writes no depth.
@@ -141,13 +148,13 @@ void GlUiPass::SetState(unsigned texture, int mode, bool world, bool opaque, boo
         }
     }
     if (!started_ || mode != mode_) {
-        if (solidInUse_) program_->Use();
+        if (solidInUse_) program->Use();
         solidInUse_ = false;
-        program_->Set("uMode", mode);
+        program->Set("uMode", mode);
     }
     const bool solid = mode == kModeRgba && texture == textures_.white();
     if (solid != solidInUse_) {
-        (solid ? solid_ : program_)->Use();
+        (solid ? solidProgram : program)->Use();
         solidInUse_ = solid;
     }
     if (!started_ || opaque != opaque_) {
@@ -185,15 +192,12 @@ void GlUiPass::Fan(const glm::mat4& m, const Rect& r, const std::vector<Vector2>
     ++quads_;
 }
 
-bool GlUiPass::CoversScreen(const Canvas::DrawItem& item) {
-    auto* img = dynamic_cast<Image*>(item.graphic);
-    if (!img || !item.overlay() || img->type != Image::Type::Simple || img->preserveAspect) return false;
-    if (img->DrawColor().a < 0.999f) return false;
-    if (!img->sprite.empty() && !textures_.Get(img->sprite).opaque) return false;
-    RectTransform* rt = img->rectTransform();
+namespace {
+
+// Unturned, and reaching past every edge of the reference screen.
+bool ReachesEveryEdge(RectTransform* rt) {
     if (!rt) return false;
     const glm::mat4 m = rt->CanvasMatrix();
-    // Unturned, and reaching past every edge of the reference screen.
     if (std::abs(m[0][1]) > 1e-4f || std::abs(m[1][0]) > 1e-4f) return false;
     const Rect r = rt->rect();
     const glm::vec4 lo = m * glm::vec4(r.xMin(), r.yMin(), 0, 1), hi = m * glm::vec4(r.xMax(), r.yMax(), 0, 1);
@@ -202,7 +206,37 @@ bool GlUiPass::CoversScreen(const Canvas::DrawItem& item) {
            std::max(lo.y, hi.y) >= ref.y - 0.5f;
 }
 
-void GlUiPass::Collect() {
+// c -> c * keep + add, then `fade` after it: what both make of a colour.
+glm::vec4 Then(const glm::vec4& keepAdd, const glm::vec4& fade) {
+    return glm::vec4(glm::vec3(keepAdd) * fade.a + glm::vec3(fade), keepAdd.a * fade.a);
+}
+
+Color Faded(const Color& c, const glm::vec4& fade) {
+    auto turn = [&](float v, float add) { return std::clamp(v, 0.0f, 1.0f) * fade.a + add; };
+    return Color(turn(c.r, fade.r), turn(c.g, fade.g), turn(c.b, fade.b), c.a);
+}
+
+}  // namespace
+
+bool GlUiPass::CoversScreen(const Canvas::DrawItem& item) {
+    auto* img = dynamic_cast<Image*>(item.graphic);
+    if (!img || !item.overlay() || img->type != Image::Type::Simple || img->preserveAspect) return false;
+    if (img->DrawColor().a < 0.999f) return false;
+    if (!img->sprite.empty() && !textures_.Get(img->sprite).opaque) return false;
+    return ReachesEveryEdge(img->rectTransform());
+}
+
+bool GlUiPass::IsVeil(const Canvas::DrawItem& item) {
+    auto* img = dynamic_cast<Image*>(item.graphic);
+    if (!img || !item.overlay() || img->type != Image::Type::Simple) return false;
+    const float a = img->DrawColor().a;
+    if (a <= 0.002f || a >= 0.999f) return false;
+    // Plain: no picture, or one that is missing and so drawn as a plain rectangle.
+    if (!img->sprite.empty() && textures_.Get(img->sprite).id != 0) return false;
+    return ReachesEveryEdge(img->rectTransform());
+}
+
+void GlUiPass::Collect(bool foldVeils) {
     items_ = Canvas::CollectDrawList();
     // An opaque picture over the whole screen (a full-screen panel's backdrop) hides all
     // that is drawn before it: a software renderer would spend most of a frame on it.
@@ -215,6 +249,21 @@ void GlUiPass::Collect() {
             break;
         }
     }
+    // The veils after the first item drawn, from the last one back: each one's colour d at
+    // alpha a turns what lies under it by c -> c (1 - a) + d a, after which the veils above
+    // it turn it again.
+    veils_.clear();
+    glm::vec4 fade(0, 0, 0, 1);
+    for (size_t i = items_.size(); foldVeils && i-- > first_;) {
+        if (!IsVeil(items_[i])) continue;
+        veils_.push_back(Veil{i, fade});
+        const Color d = static_cast<Image*>(items_[i].graphic)->DrawColor();
+        const glm::vec4 own(std::clamp(d.r, 0.0f, 1.0f) * d.a, std::clamp(d.g, 0.0f, 1.0f) * d.a,
+                            std::clamp(d.b, 0.0f, 1.0f) * d.a, 1 - d.a);
+        fade = Then(own, fade);
+    }
+    std::reverse(veils_.begin(), veils_.end());
+    sceneFade_ = fade;
     collected_ = true;
 }
 
@@ -229,7 +278,6 @@ void GlUiPass::Draw(int width, int height, const glm::mat4* viewProj) {
     const float screenPerRef = static_cast<float>(height) / ref.y;
     (void)width;
 
-    program_->Use();
     glActiveTexture(GL_TEXTURE0);
     glBindVertexArray(vao_);
     glEnable(GL_BLEND);
@@ -245,15 +293,26 @@ void GlUiPass::Draw(int width, int height, const glm::mat4* viewProj) {
     const std::vector<Canvas::DrawItem>& items = items_;
     const size_t first = first_;
     const bool occluded = occluded_;
+    fade_ = sceneFade_;
+    faded_ = fade_ != glm::vec4(0, 0, 0, 1);
+    size_t nextVeil = 0;
     for (size_t index = first; index < items.size(); ++index) {
         const Canvas::DrawItem& item = items[index];
+        // A folded veil: what is drawn from here on is turned only by the veils above it.
+        if (nextVeil < veils_.size() && veils_[nextVeil].index == index) {
+            Flush();
+            started_ = false;
+            fade_ = veils_[nextVeil++].after;
+            faded_ = fade_ != glm::vec4(0, 0, 0, 1);
+            continue;
+        }
         // The covering picture replaces what is there: a plain colour is a clear of the
         // box, a picture is opaque and so drawn without blending; either saves a software
         // renderer reading back every pixel of the screen.
         if (occluded && index == first) {
             auto* cover = static_cast<Image*>(item.graphic);
             if (cover->sprite.empty()) {
-                const Color cc = cover->DrawColor();
+                const Color cc = Faded(cover->DrawColor(), fade_);
                 glClearColor(cc.r, cc.g, cc.b, 1);
                 glClear(GL_COLOR_BUFFER_BIT);
                 continue;

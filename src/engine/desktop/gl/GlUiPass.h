@@ -33,10 +33,16 @@ public:
 
     bool Init(std::string* error);
     // Takes this frame's draw list; Draw uses it (and takes it itself when not called).
-    void Collect();
+    // With `foldVeils` (an opaque picture: the alpha a veil would leave does not count),
+    // plain translucent colours over the whole screen are not drawn as layers of their
+    // own but folded into everything drawn before them (see SceneFade).
+    void Collect(bool foldVeils = true);
     // An opaque overlay picture over the whole screen hides every thing drawn before it,
     // the field's 3D scene too: the frame need not draw the scene at all.
     bool HidesScene() const { return collected_ && occluded_; }
+    // What the folded veils make of every colour drawn before the UI (the background and
+    // the scene): c -> c * fade.a + fade.rgb; (0, 0, 0, 1) when none is folded.
+    glm::vec4 SceneFade() const { return collected_ ? sceneFade_ : glm::vec4(0, 0, 0, 1); }
     // Draws into the bound framebuffer of width x height pixels. Without a camera
     // (viewProj null) world-space canvases are skipped.
     void Draw(int width, int height, const glm::mat4* viewProj);
@@ -51,6 +57,8 @@ public:
 private:
     // An overlay picture, opaque and unturned, over the whole reference screen.
     bool CoversScreen(const Canvas::DrawItem& item);
+    // A plain translucent colour, unturned, over the whole reference screen.
+    bool IsVeil(const Canvas::DrawItem& item);
     struct Vertex {
         float x, y, z, u, v, r, g, b, a;
     };
@@ -65,13 +73,25 @@ private:
 
     GlTextureCache& textures_;
     FontAtlas& fonts_;
-    GlProgram* program_ = nullptr;
-    GlProgram* solid_ = nullptr;  // plain tinted quads
+    // Textured and plain tinted quads, each drawn as it is [0] and turned by the veils
+    // folded over it [1].
+    GlProgram* program_[2] = {nullptr, nullptr};
+    GlProgram* solid_[2] = {nullptr, nullptr};
     unsigned fullSizeSampler_ = 0;  // bilinear from the picture itself, no level chosen
     bool solidInUse_ = false;
     std::vector<Canvas::DrawItem> items_;
     size_t first_ = 0;  // the first item drawn: the covering picture, or 0
     bool occluded_ = false;
+    // The folded veils by their place in the list, each with what the veils after it
+    // make of the colours drawn after it; and what all of them make of the scene.
+    struct Veil {
+        size_t index;
+        glm::vec4 after;
+    };
+    std::vector<Veil> veils_;
+    glm::vec4 sceneFade_{0, 0, 0, 1};
+    glm::vec4 fade_{0, 0, 0, 1};  // while drawing: the fade of the quads to come
+    bool faded_ = false;
     bool collected_ = false;
     unsigned vao_ = 0, vbo_ = 0;
     size_t capacity_ = 0;
