@@ -478,3 +478,36 @@ TEST_F(RenderSmokeTest, VeilsOverTheWholeScreenLookAsIfDrawnAsLayers) {
     EXPECT_LE(worst, 3);
     EXPECT_EQ(over2, 0);
 }
+
+// What lies wholly beyond the camera's far plane is left out of the frame, unless its
+// shadow reaches into view: a tower past the far plane, lit from behind, still throws its
+// long shadow across the visible floor.
+TEST_F(RenderSmokeTest, ATowerPastTheFarPlaneStillThrowsItsShadowIntoView) {
+    GameObject* camObj = GameObject::Create("Main Camera");
+    auto* cam = camObj->AddComponent<Camera>();
+    cam->farClip = 12;
+    camObj->transform()->SetPosition({0, 5, -10});
+    camObj->transform()->LookAt({0, 0, 0});
+    GameObject* lightObj = GameObject::Create("Light");
+    lightObj->AddComponent<Light>();
+    lightObj->transform()->LookAt(Vector3(0, -0.5f, -1));
+    GameObject* floor = GameObject::Create("Ground");
+    auto* fr = floor->AddComponent<MeshRenderer>();
+    fr->mesh = Mesh::Quad({10, 30});
+    fr->sharedMaterial = Material::Create("Ground", Color(0.8f, 0.8f, 0.8f, 1));
+    // 14 along the view from the camera, 3 across: past the far plane, and its shadow
+    // falls 12 towards the camera.
+    Box("Tower", {0, 3, 8}, {1, 6, 1}, Color(0.9f, 0.1f, 0.1f, 1));
+
+    Frame(0.02f);
+    Grab();
+    const glm::mat4 vp = cam->ViewProjection(static_cast<float>(img_.width) / static_cast<float>(img_.height));
+    auto onScreen = [&](const Vector3& world) {
+        const glm::vec4 c = vp * glm::vec4(world, 1);
+        return Vector2((c.x / c.w + 1) * 0.5f * Input::kReferenceWidth, (c.y / c.w + 1) * 0.5f * Input::kReferenceHeight);
+    };
+    const Rgb tower = At(onScreen({0, 5, 8}));
+    EXPECT_LT(tower.r, tower.g + 30) << "the tower itself is past the far plane";
+    const int inShadow = Luma(At(onScreen({0, 0, -3}))), beside = Luma(At(onScreen({2.5f, 0, -3})));
+    EXPECT_LT(inShadow, beside * 0.8) << "in the shadow " << inShadow << ", beside it " << beside;
+}

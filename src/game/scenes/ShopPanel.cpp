@@ -61,6 +61,8 @@ Enemy* BuildPreviewStage(ShopPreview* preview) {
     camObj->transform()->LookAt(kStagePosition + Vector3(0, 0.55f, 0));
     auto* cam = camObj->AddComponent<Camera>();
     cam->fieldOfView = 30;
+    // It sees its stage only: the field and the menu's army stand far beyond it.
+    cam->farClip = 12;
     cam->background = kStageSky;
     cam->targetTexture = kPreviewTexture;
     cam->targetWidth = 360;

@@ -110,6 +110,15 @@ void GlScenePass::CollectAndSort(const Camera& cam, int boxHeight) {
     opaque_.clear();
     translucent_.clear();
     const float pixelsPerUnitAtOne = cam.PixelsPerUnit(1, static_cast<float>(boxHeight));
+    // How far along the floor a shadow can fall from what throws it, per unit of height
+    // (none from a light along or under the floor).
+    const Light* light = Engine::Get().FindObjectOfType<Light>();
+    float shadowReach = 0, floor = 0;
+    if (light) {
+        const Vector3 l = glm::normalize(light->transform()->forward());
+        if (l.y < -0.05f) shadowReach = std::sqrt(l.x * l.x + l.z * l.z) / -l.y;
+        floor = light->shadowFloorHeight;
+    }
     for (MeshRenderer* mr : Engine::Get().FindObjectsOfType<MeshRenderer>()) {
         if (!mr->enabled || !mr->mesh || mr->mesh->positions.empty() || mr->mesh->indices.empty()) continue;
         const Material* mat = mr->sharedMaterial ? mr->sharedMaterial.get() : &defaultMaterial_;
@@ -117,10 +126,16 @@ void GlScenePass::CollectAndSort(const Camera& cam, int boxHeight) {
         const glm::mat4 model = mr->transform()->localToWorldMatrix();
         const Vector3 centre = Vector3(model * glm::vec4((mr->mesh->boundsMin + mr->mesh->boundsMax) * 0.5f, 1));
         const float depth = glm::dot(centre - camPos_, camFwd_);
+        // Wholly beyond the far plane or behind the near one, its shadow too: nothing of it
+        // can show, and a software renderer would still transform and clip every triangle.
+        const float radius =
+            0.5f * glm::length(Vector3(model * glm::vec4(mr->mesh->boundsMax - mr->mesh->boundsMin, 0)));
+        const float reach = radius + (mr->castShadows ? std::max(centre.y + radius - floor, 0.0f) * shadowReach : 0);
+        if (depth - reach > cam.farClip || depth + reach < cam.nearClip) continue;
         const MeshPtr* chosen = &mr->mesh;
         if (mr->farBelowPixels > 0) {
             // The span of the bounds on screen, as seen at their centre's depth.
-            const float span = glm::length(Vector3(model * glm::vec4(mr->mesh->boundsMax - mr->mesh->boundsMin, 0)));
+            const float span = 2 * radius;
             const float perUnit = cam.orthographic ? pixelsPerUnitAtOne : pixelsPerUnitAtOne / std::max(depth, 1e-3f);
             chosen = &mr->MeshFor(span * perUnit);
             if (!*chosen || (*chosen)->positions.empty() || (*chosen)->indices.empty()) continue;
