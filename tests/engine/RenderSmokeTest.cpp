@@ -6,8 +6,11 @@
 // GCC 12 warns falsely about std::string assignments inlined here (its bug 105329).
 #pragma GCC diagnostic ignored "-Wrestrict"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <vector>
 
 #include "EngineFixture.h"
 #include "TestFolders.h"
@@ -18,6 +21,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/desktop/gl/FontAtlas.h"
 #include "engine/desktop/gl/GlRenderer.h"
+#include "engine/desktop/gl/GlTextureCache.h"
 #include "engine/ui/Image.h"
 #include "engine/platform/Input.h"
 #include "engine/render/LineRenderer.h"
@@ -510,4 +514,59 @@ TEST_F(RenderSmokeTest, ATowerPastTheFarPlaneStillThrowsItsShadowIntoView) {
     EXPECT_LT(tower.r, tower.g + 30) << "the tower itself is past the far plane";
     const int inShadow = Luma(At(onScreen({0, 0, -3}))), beside = Luma(At(onScreen({2.5f, 0, -3})));
     EXPECT_LT(inShadow, beside * 0.8) << "in the shadow " << inShadow << ", beside it " << beside;
+}
+
+// A picture with transparent corners is drawn as the octagon around its visible texels:
+// every texel that shows keeps the margin a bilinear sample of the picture or its next
+// level reaches, and the empty corners are left out.
+TEST_F(RenderSmokeTest, APictureOutlineHoldsEveryVisibleTexelWithItsMargin) {
+    testing_support::TempFolder temp{"quillmar-outline"};
+    testing_support::AssetRootScope assets(temp / "assets");
+    constexpr int kSize = 128;
+    Image8 img;
+    img.width = img.height = kSize;
+    img.rgba.assign(kSize * kSize * 4, 0);
+    auto set = [&](int x, int y) {  // picture rows, top first
+        unsigned char* p = &img.rgba[(static_cast<size_t>(y) * kSize + x) * 4];
+        p[0] = p[1] = p[2] = 255;
+        p[3] = 40;
+    };
+    for (int y = 0; y < kSize; ++y)
+        for (int x = 0; x < kSize; ++x)
+            if (std::hypot(x + 0.5f - 70, y + 0.5f - 60) < 40) set(x, y);
+    set(6, 120);  // a lone visible texel towards the foot's left corner
+    std::filesystem::create_directories(temp / "assets/Quillmar/Image");
+    ASSERT_TRUE(PngFile::Write(temp / "assets/Quillmar/Image/disc.png", img, nullptr));
+
+    const auto& t = platform_->renderer().textures().Get("Quillmar/Image/disc");
+    ASSERT_NE(t.id, 0u);
+    ASSERT_GE(t.visible.size(), 5u);
+    std::vector<Vector2> poly;
+    for (const Vector2& p : t.visible) poly.push_back(p * static_cast<float>(kSize));
+    float area = 0;
+    for (size_t i = 0; i < poly.size(); ++i) {
+        const Vector2 &a = poly[i], &b = poly[(i + 1) % poly.size()];
+        area += a.x * b.y - b.x * a.y;
+    }
+    EXPECT_GT(area, 0) << "counter-clockwise";
+    EXPECT_LT(area * 0.5f, 0.8f * kSize * kSize) << "the empty corners are left out";
+    auto inside = [&](const Vector2& q) {
+        for (size_t i = 0; i < poly.size(); ++i) {
+            const Vector2 &a = poly[i], &b = poly[(i + 1) % poly.size()];
+            if ((b.x - a.x) * (q.y - a.y) - (b.y - a.y) * (q.x - a.x) < -1e-3f) return false;
+        }
+        return true;
+    };
+    int outside = 0;
+    const float m = GlTextureCache::kVisibleMargin;
+    for (int y = 0; y < kSize; ++y)
+        for (int x = 0; x < kSize; ++x) {
+            if (img.rgba[(static_cast<size_t>(y) * kSize + x) * 4 + 3] == 0) continue;
+            // GL's rows: the foot first.
+            const Vector2 c(static_cast<float>(x) + 0.5f, static_cast<float>(kSize - 1 - y) + 0.5f);
+            for (float dx : {-m, m})
+                for (float dy : {-m, m}) outside += !inside(Vector2(std::clamp(c.x + dx, 0.0f, 128.0f), std::clamp(c.y + dy, 0.0f, 128.0f)));
+        }
+    EXPECT_EQ(outside, 0);
+    EXPECT_FALSE(inside({kSize - 2.0f, kSize - 2.0f})) << "the empty upper-right corner";
 }

@@ -2,6 +2,8 @@
 
 #include <epoxy/gl.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
 
 #include "engine/core/Log.h"
@@ -9,6 +11,68 @@
 #include "engine/io/Resources.h"
 
 namespace engine {
+
+namespace {
+
+// The octagon around the texels of `rgba` (w x h, GL's rows) that are not wholly
+// transparent, kVisibleMargin texels out from their centres; empty when it would leave out
+// less than a tenth of the picture.
+std::vector<Vector2> VisibleOctagon(const std::vector<unsigned char>& rgba, int w, int h) {
+    float x0 = 1e30f, x1 = -1e30f, y0 = 1e30f, y1 = -1e30f;
+    float sumLo = 1e30f, sumHi = -1e30f, diffLo = 1e30f, diffHi = -1e30f;  // x + y, x - y
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            if (rgba[(static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)) * 4 + 3] == 0) continue;
+            const float cx = static_cast<float>(x) + 0.5f, cy = static_cast<float>(y) + 0.5f;
+            x0 = std::min(x0, cx);
+            x1 = std::max(x1, cx);
+            y0 = std::min(y0, cy);
+            y1 = std::max(y1, cy);
+            sumLo = std::min(sumLo, cx + cy);
+            sumHi = std::max(sumHi, cx + cy);
+            diffLo = std::min(diffLo, cx - cy);
+            diffHi = std::max(diffHi, cx - cy);
+        }
+    if (x0 > x1) return {};  // nothing visible: the quad is drawn as it is
+    const float m = GlTextureCache::kVisibleMargin, fw = static_cast<float>(w), fh = static_cast<float>(h);
+    // The box and the four diagonal lines, each pushed out by the margin (a diagonal by
+    // the margin along both axes), the box held to the picture.
+    x0 = std::max(x0 - m, 0.0f);
+    y0 = std::max(y0 - m, 0.0f);
+    x1 = std::min(x1 + m, fw);
+    y1 = std::min(y1 + m, fh);
+    sumLo -= 2 * m;
+    sumHi += 2 * m;
+    diffLo -= 2 * m;
+    diffHi += 2 * m;
+    // Counter-clockwise from the foot's left cut: each corner cut where its diagonal
+    // meets the box, or not at all.
+    std::vector<Vector2> pts;
+    auto add = [&](float x, float y) {
+        const Vector2 p(std::clamp(x, x0, x1), std::clamp(y, y0, y1));
+        if (pts.empty() || glm::length(pts.back() - p) > 1e-3f) pts.push_back(p);
+    };
+    add(sumLo - y0, y0);   // foot, from the lower-left cut (x + y = sumLo)
+    add(diffHi + y0, y0);  // to the lower-right cut (x - y = diffHi)
+    add(x1, x1 - diffHi);
+    add(x1, sumHi - x1);   // the right side up to the upper-right cut (x + y = sumHi)
+    add(sumHi - y1, y1);
+    add(diffLo + y1, y1);  // the top to the upper-left cut (x - y = diffLo)
+    add(x0, x0 - diffLo);
+    add(x0, sumLo - x0);   // the left side down to the lower-left cut
+    if (pts.size() > 1 && glm::length(pts.back() - pts.front()) < 1e-3f) pts.pop_back();
+    float area = 0;
+    for (size_t i = 0; i < pts.size(); ++i) {
+        const Vector2& a = pts[i];
+        const Vector2& b = pts[(i + 1) % pts.size()];
+        area += a.x * b.y - b.x * a.y;
+    }
+    if (std::abs(area) * 0.5f > 0.9f * fw * fh) return {};
+    for (Vector2& p : pts) p = Vector2(p.x / fw, p.y / fh);
+    return pts;
+}
+
+}  // namespace
 
 GlTextureCache::GlTextureCache() {
     const unsigned char px[4] = {255, 255, 255, 255};
@@ -61,6 +125,7 @@ const GlTextureCache::Texture& GlTextureCache::Get(const std::string& name) {
             t.mipmapped = true;
             t.opaque = true;
             for (size_t i = 3; i < img.rgba.size() && t.opaque; i += 4) t.opaque = img.rgba[i] == 255;
+            if (!t.opaque) t.visible = VisibleOctagon(flipped, img.width, img.height);
         } else {
             LogWarning("picture " + error);
         }

@@ -5,6 +5,9 @@
 // draws as a plain tinted rectangle. Needs a current GL context.
 #include <string>
 #include <unordered_map>
+#include <vector>
+
+#include "engine/core/Math.h"
 
 namespace engine {
 
@@ -15,8 +18,17 @@ public:
         int width = 0, height = 0;
         bool opaque = false;  // every pixel fully opaque: nothing behind it shows through
         bool mipmapped = false;  // a picture with its smaller levels, sampled from the nearest one
+        // Where its visible texels are, in texture coordinates (v = 0 at the foot): an
+        // octagon, its box with the corners cut off at 45 degrees, kept kVisibleMargin
+        // texels clear of every texel that is not wholly transparent. Empty for a picture
+        // with no transparent corner to leave out.
+        std::vector<Vector2> visible;
         mutable unsigned long long lastUse = 0;  // the frame it was last looked up in
     };
+    // How far from a visible texel the outline of the visible part keeps, in texels: what a
+    // bilinear sample reaches on the picture itself and on its next smaller level.
+    static constexpr float kVisibleMargin = 4;
+
     GlTextureCache();
     ~GlTextureCache();
     GlTextureCache(const GlTextureCache&) = delete;

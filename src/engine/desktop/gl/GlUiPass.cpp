@@ -34,17 +34,21 @@ constexpr int kModeAlpha = 1;
 // the renderer's estimate of the ratio cannot tip it over.
 constexpr float kFullSizeTexels = 1.2f;
 
-// Whether a picture of texW x texH texels, its part uSpan x vSpan, drawn on the rectangle
-// r through m (layout pixels, `screenPerRef` screen pixels each), lands at about one
-// texel a pixel or larger. Turned or stretched, the longer way across counts.
-bool DrawnFullSize(int texW, int texH, float uSpan, float vSpan, const glm::mat4& m, const Rect& r,
-                   float screenPerRef) {
+// Up to this many texels a pixel, a picture is sampled from itself or its next smaller
+// level, which its outline of visible texels keeps clear of (GlTextureCache::Texture::visible).
+constexpr float kOutlineTexels = 2.0f;
+
+// How many texels of a picture of texW x texH, its part uSpan x vSpan, drawn on the
+// rectangle r through m (layout pixels, `screenPerRef` screen pixels each), fall on a
+// screen pixel. Turned or stretched, the longer way across counts.
+float TexelsPerPixel(int texW, int texH, float uSpan, float vSpan, const glm::mat4& m, const Rect& r,
+                     float screenPerRef) {
     const float w = glm::length(glm::vec3(m[0])) * std::abs(r.width) * screenPerRef;
     const float h = glm::length(glm::vec3(m[1])) * std::abs(r.height) * screenPerRef;
-    if (w <= 0 || h <= 0) return false;
+    if (w <= 0 || h <= 0) return 1e30f;
     const float across = static_cast<float>(texW) * std::abs(uSpan) / w;
     const float down = static_cast<float>(texH) * std::abs(vSpan) / h;
-    return std::max(across, down) <= kFullSizeTexels;
+    return std::max(across, down);
 }
 
 // The point where a ray from the rectangle's centre at `deg` (counter-clockwise from +x)
@@ -178,12 +182,12 @@ void GlUiPass::Quad(const glm::mat4& m, const Rect& r, float u0, float v0, float
     ++quads_;
 }
 
-void GlUiPass::Fan(const glm::mat4& m, const Rect& r, const std::vector<Vector2>& uvs, const Color& c) {
+void GlUiPass::Fan(const glm::mat4& m, const Rect& r, const std::vector<Vector2>& uvs, const Color& c,
+                   const Vector2& centre) {
     auto vert = [&](const Vector2& uv) {
         const glm::vec4 p = m * glm::vec4(r.x + uv.x * r.width, r.y + uv.y * r.height, 0, 1);
         batch_.push_back(Vertex{p.x, p.y, p.z, uv.x, uv.y, c.r, c.g, c.b, c.a});
     };
-    const Vector2 centre(0.5f, 0.5f);
     for (size_t i = 0; i + 1 < uvs.size(); ++i) {
         vert(centre);
         vert(uvs[i]);
@@ -333,6 +337,7 @@ void GlUiPass::Draw(int width, int height, const glm::mat4* viewProj) {
             unsigned tex = textures_.white();
             bool opaque = c.a >= 0.999f;
             bool fullSize = false;
+            const std::vector<Vector2>* outline = nullptr;
             if (!img->sprite.empty()) {
                 const auto& t = textures_.Get(img->sprite);
                 if (t.id) {
@@ -346,12 +351,23 @@ void GlUiPass::Draw(int width, int height, const glm::mat4* viewProj) {
                         else
                             r = Rect(r.x, ctr.y - r.width / pictureAspect * 0.5f, r.width, r.width / pictureAspect);
                     }
-                    fullSize = !world && t.mipmapped && DrawnFullSize(t.width, t.height, 1, 1, m, r, screenPerRef);
+                    const float texels = TexelsPerPixel(t.width, t.height, 1, 1, m, r, screenPerRef);
+                    fullSize = !world && t.mipmapped && texels <= kFullSizeTexels;
+                    // Only the visible part: the transparent corners cost a software
+                    // rasteriser as much as the picture.
+                    if (!world && !t.visible.empty() && texels <= kOutlineTexels) outline = &t.visible;
                 }
             }
             SetState(tex, kModeRgba, world, opaque, fullSize);
             const float f = img->fillAmount();
-            if (img->type != Image::Type::Filled || f >= 1) {
+            if ((img->type != Image::Type::Filled || f >= 1) && outline) {
+                Vector2 centre(0);
+                for (const Vector2& p : *outline) centre += p;
+                centre /= static_cast<float>(outline->size());
+                outlineFan_.assign(outline->begin(), outline->end());
+                outlineFan_.push_back(outline->front());
+                Fan(m, r, outlineFan_, c, centre);
+            } else if (img->type != Image::Type::Filled || f >= 1) {
                 Quad(m, r, 0, 0, 1, 1, c);
             } else if (f <= 0) {
                 continue;
@@ -377,7 +393,7 @@ void GlUiPass::Draw(int width, int height, const glm::mat4* viewProj) {
                 if (sweep < 0) std::reverse(corners.begin(), corners.end());
                 for (float a : corners) pts.push_back(SquareEdge(a));
                 pts.push_back(SquareEdge(start + sweep));
-                Fan(m, r, pts, c);
+                Fan(m, r, pts, c, Vector2(0.5f, 0.5f));
             }
         } else if (auto* raw = dynamic_cast<RawImage*>(g)) {
             unsigned tex = textures_.white();
@@ -390,7 +406,8 @@ void GlUiPass::Draw(int width, int height, const glm::mat4* viewProj) {
                     tex = t.id;
                     opaque = opaque && t.opaque;
                     fullSize = !world && t.mipmapped &&
-                               DrawnFullSize(t.width, t.height, uv.width, uv.height, m, r, screenPerRef);
+                               TexelsPerPixel(t.width, t.height, uv.width, uv.height, m, r, screenPerRef) <=
+                                   kFullSizeTexels;
                 }
             }
             SetState(tex, kModeRgba, world, opaque, fullSize);

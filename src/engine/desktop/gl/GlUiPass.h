@@ -69,7 +69,9 @@ private:
     // nearest of its levels is the picture itself, so it is sampled without its levels.
     void SetState(unsigned texture, int mode, bool world, bool opaque = false, bool fullSize = false);
     void Quad(const glm::mat4& m, const Rect& r, float u0, float v0, float u1, float v1, const Color& c);
-    void Fan(const glm::mat4& m, const Rect& r, const std::vector<Vector2>& uvs, const Color& c);
+    // Triangles from `centre` to each pair of neighbours of `uvs` (in the rectangle's 0-1
+    // coordinates, which are also the texture's).
+    void Fan(const glm::mat4& m, const Rect& r, const std::vector<Vector2>& uvs, const Color& c, const Vector2& centre);
 
     GlTextureCache& textures_;
     FontAtlas& fonts_;
@@ -96,6 +98,7 @@ private:
     unsigned vao_ = 0, vbo_ = 0;
     size_t capacity_ = 0;
     std::vector<Vertex> batch_;
+    std::vector<Vector2> outlineFan_;  // a picture's outline, closed
     unsigned texture_ = 0;
     int mode_ = 0;
     bool world_ = false;
