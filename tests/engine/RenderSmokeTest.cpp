@@ -115,6 +115,26 @@ GameObject* Box(const char* name, const Vector3& pos, const Vector3& size, Color
     return g;
 }
 
+// The field's camera looking down the field from behind the player's end, and its light.
+Camera* FieldCameraAndLight() {
+    GameObject* camObj = GameObject::Create("Main Camera");
+    auto* cam = camObj->AddComponent<Camera>();
+    camObj->transform()->SetPosition({0, 13, -13});
+    camObj->transform()->LookAt({0, 0, 1});
+    GameObject* lightObj = GameObject::Create("Light");
+    lightObj->AddComponent<Light>();
+    lightObj->transform()->SetEulerAngles({55, -35, 0});
+    return cam;
+}
+
+// A flat floor of `size` on the ground plane.
+MeshRenderer* Ground(const Vector2& size, Color c) {
+    auto* fr = GameObject::Create("Ground")->AddComponent<MeshRenderer>();
+    fr->mesh = Mesh::Quad(size);
+    fr->sharedMaterial = Material::Create("Ground", c);
+    return fr;
+}
+
 bool IsRed(const Rgb& p) { return p.r > 150 && p.g < 90 && p.b < 90; }
 bool IsBlue(const Rgb& p) { return p.b > 150 && p.r < 90 && p.g < 120; }
 bool IsYellow(const Rgb& p) { return p.r > 200 && p.g > 180 && p.b < 80; }
@@ -123,18 +143,8 @@ int Luma(const Rgb& p) { return (p.r * 3 + p.g * 6 + p.b) / 10; }
 }  // namespace
 
 TEST_F(RenderSmokeTest, DrawsTheFieldBothSidesShadowsAndTheUi) {
-    GameObject* camObj = GameObject::Create("Main Camera");
-    auto* cam = camObj->AddComponent<Camera>();
-    camObj->transform()->SetPosition({0, 13, -13});
-    camObj->transform()->LookAt({0, 0, 1});
-    GameObject* lightObj = GameObject::Create("Light");
-    lightObj->AddComponent<Light>();
-    lightObj->transform()->SetEulerAngles({55, -35, 0});
-
-    GameObject* floor = GameObject::Create("Ground");
-    auto* fr = floor->AddComponent<MeshRenderer>();
-    fr->mesh = Mesh::Quad({10, 20});
-    fr->sharedMaterial = Material::Create("Ground", Color(0.55f, 0.75f, 0.45f, 1));
+    Camera* cam = FieldCameraAndLight();
+    Ground({10, 20}, Color(0.55f, 0.75f, 0.45f, 1));
     const Vector3 redPos(-2.5f, 0.75f, 0), bluePos(2.5f, 0.75f, 0);
     Box("Red", redPos, {1.5f, 1.5f, 1.5f}, Color(0.9f, 0.1f, 0.1f, 1));
     Box("Blue", bluePos, {1.5f, 1.5f, 1.5f}, Color(0.1f, 0.2f, 0.95f, 1));
@@ -198,7 +208,7 @@ TEST_F(RenderSmokeTest, DrawsTheFieldBothSidesShadowsAndTheUi) {
 
     // A box's shadow darkens the ground beside it, away from the light: the light comes
     // from the right, so the shadow of the blue box's left top edge lies left of it.
-    const Vector3 dir = glm::normalize(lightObj->transform()->forward());
+    const Vector3 dir = glm::normalize(Engine::Get().FindObjectOfType<Light>()->transform()->forward());
     ASSERT_LT(dir.x, 0);
     const Vector3 leftTopEdge = bluePos + Vector3(-0.75f, 0.75f, 0);
     const Vector3 shadowSpot = leftTopEdge + dir * (1.5f / -dir.y) + Vector3(0.2f, 0, 0);
@@ -418,18 +428,9 @@ TEST_F(RenderSmokeTest, AnEllipsisInLatinTextSitsOnTheBaseline) {
 // narrower than the screen are drawn as layers, and away from that edge the two pictures
 // agree within rounding.
 TEST_F(RenderSmokeTest, VeilsOverTheWholeScreenLookAsIfDrawnAsLayers) {
-    GameObject* camObj = GameObject::Create("Main Camera");
-    auto* cam = camObj->AddComponent<Camera>();
+    Camera* cam = FieldCameraAndLight();
     cam->background = Color(0.3f, 0.6f, 0.9f, 1);
-    camObj->transform()->SetPosition({0, 13, -13});
-    camObj->transform()->LookAt({0, 0, 1});
-    GameObject* lightObj = GameObject::Create("Light");
-    lightObj->AddComponent<Light>();
-    lightObj->transform()->SetEulerAngles({55, -35, 0});
-    GameObject* floor = GameObject::Create("Ground");
-    auto* fr = floor->AddComponent<MeshRenderer>();
-    fr->mesh = Mesh::Quad({8, 14});
-    fr->sharedMaterial = Material::Create("Ground", Color(0.55f, 0.75f, 0.45f, 1));
+    Ground({8, 14}, Color(0.55f, 0.75f, 0.45f, 1));
     // Lit brighter than white on its top, which the framebuffer clamps before the veils.
     Box("Bright", {-2.5f, 0.75f, 0}, {1.5f, 1.5f, 1.5f}, Color(1.6f, 1.5f, 1.2f, 1));
     Box("Glass", {2.5f, 0.75f, 0}, {1.5f, 1.5f, 1.5f}, Color(0.1f, 0.2f, 0.95f, 0.5f));
@@ -495,10 +496,7 @@ TEST_F(RenderSmokeTest, ATowerPastTheFarPlaneStillThrowsItsShadowIntoView) {
     GameObject* lightObj = GameObject::Create("Light");
     lightObj->AddComponent<Light>();
     lightObj->transform()->LookAt(Vector3(0, -0.5f, -1));
-    GameObject* floor = GameObject::Create("Ground");
-    auto* fr = floor->AddComponent<MeshRenderer>();
-    fr->mesh = Mesh::Quad({10, 30});
-    fr->sharedMaterial = Material::Create("Ground", Color(0.8f, 0.8f, 0.8f, 1));
+    Ground({10, 30}, Color(0.8f, 0.8f, 0.8f, 1));
     // 14 along the view from the camera, 3 across: past the far plane, and its shadow
     // falls 12 towards the camera.
     Box("Tower", {0, 3, 8}, {1, 6, 1}, Color(0.9f, 0.1f, 0.1f, 1));

@@ -161,9 +161,7 @@ void GlRenderer::Draw(int vx, int vy, int width, int height, bool stencil) {
     if (options.ui) ui_->Collect(clearAlpha_ >= 1);
     const glm::vec4 fade = options.ui ? ui_->SceneFade() : glm::vec4(0, 0, 0, 1);
     scene_->SetFade(fade);
-    Color bg = cam ? cam->background : kNoCameraBackground;
-    bg = Color(std::clamp(bg.r, 0.0f, 1.0f) * fade.a + fade.r, std::clamp(bg.g, 0.0f, 1.0f) * fade.a + fade.g,
-               std::clamp(bg.b, 0.0f, 1.0f) * fade.a + fade.b, bg.a);
+    const Color bg = GlUiPass::Faded(cam ? cam->background : kNoCameraBackground, fade);
     glClearColor(bg.r, bg.g, bg.b, clearAlpha_);
     glDepthMask(GL_TRUE);
     glStencilMask(0xff);

@@ -126,6 +126,11 @@ const GlTextureCache::Texture& GlTextureCache::Get(const std::string& name) {
             t.opaque = true;
             for (size_t i = 3; i < img.rgba.size() && t.opaque; i += 4) t.opaque = img.rgba[i] == 255;
             if (!t.opaque) t.visible = VisibleOctagon(flipped, img.width, img.height);
+            if (!t.visible.empty()) {
+                t.visibleCentre = Vector2(0);
+                for (const Vector2& p : t.visible) t.visibleCentre += p;
+                t.visibleCentre /= static_cast<float>(t.visible.size());
+            }
         } else {
             LogWarning("picture " + error);
         }

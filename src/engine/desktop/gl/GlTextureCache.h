@@ -23,6 +23,7 @@ public:
         // texels clear of every texel that is not wholly transparent. Empty for a picture
         // with no transparent corner to leave out.
         std::vector<Vector2> visible;
+        Vector2 visibleCentre{0.5f, 0.5f};  // the mean of its corners, where its fan starts
         mutable unsigned long long lastUse = 0;  // the frame it was last looked up in
     };
     // How far from a visible texel the outline of the visible part keeps, in texels: what a

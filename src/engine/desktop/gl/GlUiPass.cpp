@@ -183,15 +183,16 @@ void GlUiPass::Quad(const glm::mat4& m, const Rect& r, float u0, float v0, float
 }
 
 void GlUiPass::Fan(const glm::mat4& m, const Rect& r, const std::vector<Vector2>& uvs, const Color& c,
-                   const Vector2& centre) {
+                   const Vector2& centre, bool closed) {
     auto vert = [&](const Vector2& uv) {
         const glm::vec4 p = m * glm::vec4(r.x + uv.x * r.width, r.y + uv.y * r.height, 0, 1);
         batch_.push_back(Vertex{p.x, p.y, p.z, uv.x, uv.y, c.r, c.g, c.b, c.a});
     };
-    for (size_t i = 0; i + 1 < uvs.size(); ++i) {
+    const size_t n = uvs.size();
+    for (size_t i = 0; i + 1 < n || (closed && i < n); ++i) {
         vert(centre);
         vert(uvs[i]);
-        vert(uvs[i + 1]);
+        vert(uvs[(i + 1) % n]);
     }
     ++quads_;
 }
@@ -215,12 +216,12 @@ glm::vec4 Then(const glm::vec4& keepAdd, const glm::vec4& fade) {
     return glm::vec4(glm::vec3(keepAdd) * fade.a + glm::vec3(fade), keepAdd.a * fade.a);
 }
 
-Color Faded(const Color& c, const glm::vec4& fade) {
+}  // namespace
+
+Color GlUiPass::Faded(const Color& c, const glm::vec4& fade) {
     auto turn = [&](float v, float add) { return std::clamp(v, 0.0f, 1.0f) * fade.a + add; };
     return Color(turn(c.r, fade.r), turn(c.g, fade.g), turn(c.b, fade.b), c.a);
 }
-
-}  // namespace
 
 bool GlUiPass::CoversScreen(const Canvas::DrawItem& item) {
     auto* img = dynamic_cast<Image*>(item.graphic);
@@ -337,7 +338,7 @@ void GlUiPass::Draw(int width, int height, const glm::mat4* viewProj) {
             unsigned tex = textures_.white();
             bool opaque = c.a >= 0.999f;
             bool fullSize = false;
-            const std::vector<Vector2>* outline = nullptr;
+            const GlTextureCache::Texture* outlined = nullptr;
             if (!img->sprite.empty()) {
                 const auto& t = textures_.Get(img->sprite);
                 if (t.id) {
@@ -355,18 +356,13 @@ void GlUiPass::Draw(int width, int height, const glm::mat4* viewProj) {
                     fullSize = !world && t.mipmapped && texels <= kFullSizeTexels;
                     // Only the visible part: the transparent corners cost a software
                     // rasteriser as much as the picture.
-                    if (!world && !t.visible.empty() && texels <= kOutlineTexels) outline = &t.visible;
+                    if (!world && !t.visible.empty() && texels <= kOutlineTexels) outlined = &t;
                 }
             }
             SetState(tex, kModeRgba, world, opaque, fullSize);
             const float f = img->fillAmount();
-            if ((img->type != Image::Type::Filled || f >= 1) && outline) {
-                Vector2 centre(0);
-                for (const Vector2& p : *outline) centre += p;
-                centre /= static_cast<float>(outline->size());
-                outlineFan_.assign(outline->begin(), outline->end());
-                outlineFan_.push_back(outline->front());
-                Fan(m, r, outlineFan_, c, centre);
+            if ((img->type != Image::Type::Filled || f >= 1) && outlined) {
+                Fan(m, r, outlined->visible, c, outlined->visibleCentre, true);
             } else if (img->type != Image::Type::Filled || f >= 1) {
                 Quad(m, r, 0, 0, 1, 1, c);
             } else if (f <= 0) {

@@ -43,6 +43,8 @@ public:
     // What the folded veils make of every colour drawn before the UI (the background and
     // the scene): c -> c * fade.a + fade.rgb; (0, 0, 0, 1) when none is folded.
     glm::vec4 SceneFade() const { return collected_ ? sceneFade_ : glm::vec4(0, 0, 0, 1); }
+    // `c` turned by `fade` (as SceneFade gives it), after the clamp the framebuffer applies.
+    static Color Faded(const Color& c, const glm::vec4& fade);
     // Draws into the bound framebuffer of width x height pixels. Without a camera
     // (viewProj null) world-space canvases are skipped.
     void Draw(int width, int height, const glm::mat4* viewProj);
@@ -70,8 +72,9 @@ private:
     void SetState(unsigned texture, int mode, bool world, bool opaque = false, bool fullSize = false);
     void Quad(const glm::mat4& m, const Rect& r, float u0, float v0, float u1, float v1, const Color& c);
     // Triangles from `centre` to each pair of neighbours of `uvs` (in the rectangle's 0-1
-    // coordinates, which are also the texture's).
-    void Fan(const glm::mat4& m, const Rect& r, const std::vector<Vector2>& uvs, const Color& c, const Vector2& centre);
+    // coordinates, which are also the texture's); `closed` joins the last to the first.
+    void Fan(const glm::mat4& m, const Rect& r, const std::vector<Vector2>& uvs, const Color& c, const Vector2& centre,
+             bool closed = false);
 
     GlTextureCache& textures_;
     FontAtlas& fonts_;
@@ -98,7 +101,6 @@ private:
     unsigned vao_ = 0, vbo_ = 0;
     size_t capacity_ = 0;
     std::vector<Vertex> batch_;
-    std::vector<Vector2> outlineFan_;  // a picture's outline, closed
     unsigned texture_ = 0;
     int mode_ = 0;
     bool world_ = false;
