@@ -1,6 +1,7 @@
 // Draws a small scene in a real window (Xvfb in CI) and reads the picture back: the
 // field, two coloured boxes with their shadows, a line, a particle burst, an overlay
 // panel with a text and a world-space text. Skipped when there is no display.
+#include <epoxy/gl.h>
 #include <gtest/gtest.h>
 
 // GCC 12 warns falsely about std::string assignments inlined here (its bug 105329).
@@ -567,4 +568,71 @@ TEST_F(RenderSmokeTest, APictureOutlineHoldsEveryVisibleTexelWithItsMargin) {
         }
     EXPECT_EQ(outside, 0);
     EXPECT_FALSE(inside({kSize - 2.0f, kSize - 2.0f})) << "the empty upper-right corner";
+}
+
+TEST_F(RenderSmokeTest, APictureHasEveryLevelTheDriverMakesAndTheFramebufferIsLeftAsItWas) {
+    testing_support::TempFolder temp{"quillmar-levels"};
+    testing_support::AssetRootScope assets(temp / "assets");
+    // Odd sizes, so the smaller levels are not plain averages of four texels.
+    constexpr int kW = 37, kH = 22;
+    Image8 img;
+    img.width = kW;
+    img.height = kH;
+    unsigned seed = 12345;
+    for (int i = 0; i < kW * kH * 4; ++i) {
+        seed = seed * 1103515245u + 12345u;
+        img.rgba.push_back(static_cast<unsigned char>(seed >> 16));
+    }
+    std::filesystem::create_directories(temp / "assets/Quillmar/Image");
+    ASSERT_TRUE(PngFile::Write(temp / "assets/Quillmar/Image/noise.png", img, nullptr));
+
+    // Loaded while another framebuffer is bound, as a picture first met mid-frame is.
+    GLuint fbos[2] = {0, 0};
+    glGenFramebuffers(2, fbos);
+    glBindFramebuffer(GL_FRAMEBUFFER, fbos[0]);
+    const auto& t = platform_->renderer().textures().Get("Quillmar/Image/noise");
+    ASSERT_NE(t.id, 0u);
+    EXPECT_TRUE(t.mipmapped);
+    GLint draw = -1, read = -1;
+    glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &draw);
+    glGetIntegerv(GL_READ_FRAMEBUFFER_BINDING, &read);
+    EXPECT_EQ(draw, static_cast<GLint>(fbos[0]));
+    EXPECT_EQ(read, static_cast<GLint>(fbos[0]));
+
+    // What the driver's own mipmaps of the same texels (GL's rows, the foot first) hold.
+    std::vector<unsigned char> rows(img.rgba.size());
+    const size_t row = kW * 4;
+    for (int y = 0; y < kH; ++y)
+        std::copy_n(img.rgba.begin() + static_cast<std::ptrdiff_t>((kH - 1 - y) * row), row,
+                    rows.begin() + static_cast<std::ptrdiff_t>(y * row));
+    GLuint reference = 0;
+    glGenTextures(1, &reference);
+    glBindTexture(GL_TEXTURE_2D, reference);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, kW, kH, 0, GL_RGBA, GL_UNSIGNED_BYTE, rows.data());
+    glGenerateMipmap(GL_TEXTURE_2D);
+
+    glBindFramebuffer(GL_FRAMEBUFFER, fbos[1]);
+    glPixelStorei(GL_PACK_ALIGNMENT, 4);
+    auto level = [&](GLuint tex, int l, int w, int h, std::vector<unsigned char>* out) {
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, tex, l);
+        if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) return false;
+        out->assign(static_cast<size_t>(w) * static_cast<size_t>(h) * 4, 0);
+        glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, out->data());
+        return true;
+    };
+    int levels = 0;
+    for (int l = 0, w = kW, h = kH;; ++l, w = std::max(w / 2, 1), h = std::max(h / 2, 1)) {
+        std::vector<unsigned char> ours, drivers;
+        ASSERT_TRUE(level(t.id, l, w, h, &ours)) << "level " << l << " (" << w << " x " << h << ") is missing";
+        ASSERT_TRUE(level(reference, l, w, h, &drivers));
+        EXPECT_EQ(ours, drivers) << "level " << l;
+        ++levels;
+        if (w == 1 && h == 1) break;
+    }
+    EXPECT_EQ(levels, 6);  // 37 x 22 down to 1 x 1
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, 0, 0);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glDeleteFramebuffers(2, fbos);
+    glDeleteTextures(1, &reference);
 }

@@ -87,6 +87,46 @@ GlTextureCache::~GlTextureCache() {
     for (auto& [name, t] : textures_)
         if (t.id) glDeleteTextures(1, &t.id);
     glDeleteTextures(1, &white_);
+    if (scratchFbo_) glDeleteFramebuffers(1, &scratchFbo_);
+}
+
+// The driver makes the smaller levels by drawing each into the next, and a software
+// renderer goes on counting a texture it once drew into as a drawing target: every later
+// frame that samples it would wait there for all the drawing sent off before it (a
+// picture over the match cost a millisecond and a half a frame). So the levels are made
+// on a scratch texture, read back and uploaded to a fresh one that is only ever sampled:
+// the same texels, and the frame's drawing flows on past the picture.
+unsigned GlTextureCache::UploadMipmapped(const std::vector<unsigned char>& rgba, int w, int h) {
+    GLint drawFbo = 0, readFbo = 0;
+    glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &drawFbo);
+    glGetIntegerv(GL_READ_FRAMEBUFFER_BINDING, &readFbo);
+    unsigned scratch = 0, id = 0;
+    glGenTextures(1, &scratch);
+    glBindTexture(GL_TEXTURE_2D, scratch);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+    glGenerateMipmap(GL_TEXTURE_2D);
+    if (!scratchFbo_) glGenFramebuffers(1, &scratchFbo_);
+    glBindFramebuffer(GL_FRAMEBUFFER, scratchFbo_);
+    glGenTextures(1, &id);
+    glPixelStorei(GL_PACK_ALIGNMENT, 4);
+    std::vector<unsigned char> level(rgba.size());
+    for (int l = 0, lw = w, lh = h;; ++l, lw = std::max(lw / 2, 1), lh = std::max(lh / 2, 1)) {
+        const unsigned char* texels = rgba.data();
+        if (l > 0) {
+            glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, scratch, l);
+            glReadPixels(0, 0, lw, lh, GL_RGBA, GL_UNSIGNED_BYTE, level.data());
+            texels = level.data();
+        }
+        glBindTexture(GL_TEXTURE_2D, id);
+        glTexImage2D(GL_TEXTURE_2D, l, GL_RGBA8, lw, lh, 0, GL_RGBA, GL_UNSIGNED_BYTE, texels);
+        if (lw == 1 && lh == 1) break;
+    }
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, 0, 0);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, static_cast<GLuint>(drawFbo));
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, static_cast<GLuint>(readFbo));
+    glDeleteTextures(1, &scratch);
+    return id;
 }
 
 const GlTextureCache::Texture& GlTextureCache::Get(const std::string& name) {
@@ -107,12 +147,8 @@ const GlTextureCache::Texture& GlTextureCache::Get(const std::string& name) {
             for (int y = 0; y < img.height; ++y)
                 std::memcpy(flipped.data() + static_cast<size_t>(y) * row,
                             img.rgba.data() + static_cast<size_t>(img.height - 1 - y) * row, row);
-            glGenTextures(1, &t.id);
+            t.id = UploadMipmapped(flipped, img.width, img.height);
             glBindTexture(GL_TEXTURE_2D, t.id);
-            glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
-            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, img.width, img.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                         flipped.data());
-            glGenerateMipmap(GL_TEXTURE_2D);
             // The pictures are drawn at about half their size on a 540 x 960 screen, right on
             // mip level 1: one bilinear level costs the software rasteriser half the fetches
             // of blending two levels and looks the same there.

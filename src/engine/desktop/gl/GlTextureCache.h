@@ -49,8 +49,13 @@ public:
     unsigned white() const { return white_; }
 
 private:
+    // A new texture holding `rgba` (w x h) and its smaller levels, each level as the
+    // driver's own mipmap generation makes it.
+    unsigned UploadMipmapped(const std::vector<unsigned char>& rgba, int w, int h);
+
     std::unordered_map<std::string, Texture> textures_;
     unsigned white_ = 0;
+    unsigned scratchFbo_ = 0;  // reads the levels back off the scratch texture
     unsigned long long frame_ = 1;
 };
 
