@@ -23,6 +23,7 @@
 #include "engine/desktop/gl/FontAtlas.h"
 #include "engine/desktop/gl/GlRenderer.h"
 #include "engine/desktop/gl/GlTextureCache.h"
+#include "engine/desktop/gl/GlUiPass.h"
 #include "engine/ui/Image.h"
 #include "engine/platform/Input.h"
 #include "engine/render/LineRenderer.h"
@@ -635,4 +636,32 @@ TEST_F(RenderSmokeTest, APictureHasEveryLevelTheDriverMakesAndTheFramebufferIsLe
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glDeleteFramebuffers(2, fbos);
     glDeleteTextures(1, &reference);
+}
+
+// A picture is sampled from one fixed level only where every pixel would pick that level
+// itself: the level nearest to its texels a pixel (GL's nearest-level rule), and never
+// close to a ratio where a rounding of that estimate tips the choice over, nor past the
+// picture's smallest level.
+TEST(UiPassLevels, AFixedLevelIsTheOneEveryPixelWouldPick) {
+    int fixed = 0;
+    for (float texels = 0.25f; texels < 300; texels *= 1.013f) {
+        const int k = GlUiPass::SampledLevel(texels, 512, 256);
+        if (k == GlUiPass::kAnyLevel) continue;
+        ++fixed;
+        const float levels = std::log2(texels);
+        const int nearest = levels <= 0.5f ? 0 : static_cast<int>(std::ceil(levels + 0.5f)) - 1;
+        EXPECT_EQ(k, nearest) << texels << " texels a pixel";
+        const float edge = std::abs(levels - (std::round(levels - 0.5f) + 0.5f));
+        EXPECT_TRUE(levels < 0.4f || edge > 0.1f) << texels << " texels a pixel is too near an edge";
+        EXPECT_LE(k, 9) << "a 512 x 256 picture has ten levels";
+    }
+    EXPECT_GT(fixed, 300) << "most sizes are fixed";
+    struct Case {
+        float texels;
+        int w, h, level;
+    };
+    for (const Case& c : {Case{1, 64, 64, 0}, Case{0.3f, 64, 64, 0}, Case{2, 860, 300, 1}, Case{1.9f, 900, 360, 1},
+                          Case{1.41f, 64, 64, GlUiPass::kAnyLevel}, Case{2.9f, 64, 64, GlUiPass::kAnyLevel},
+                          Case{4, 64, 64, 2}, Case{8, 4, 4, GlUiPass::kAnyLevel}, Case{4, 4, 4, 2}})
+        EXPECT_EQ(GlUiPass::SampledLevel(c.texels, c.w, c.h), c.level) << c.texels << " texels a pixel, " << c.w << " x " << c.h;
 }

@@ -34,6 +34,10 @@ constexpr int kModeAlpha = 1;
 // the renderer's estimate of the ratio cannot tip it over.
 constexpr float kFullSizeTexels = 1.2f;
 
+// Past level 0, the nearest level k is picked for ratios 2^(k - 0.5) to 2^(k + 0.5); a
+// ratio within this much (in levels) of k is far enough from both edges to fix k.
+constexpr float kLevelSlack = 0.35f;
+
 // Up to this many texels a pixel, a picture is sampled from itself or its next smaller
 // level, which its outline of visible texels keeps clear of (GlTextureCache::Texture::visible).
 constexpr float kOutlineTexels = 2.0f;
@@ -67,7 +71,8 @@ GlUiPass::GlUiPass(GlTextureCache& textures, FontAtlas& fonts) : textures_(textu
 GlUiPass::~GlUiPass() {
     for (GlProgram* p : program_) delete p;
     for (GlProgram* p : solid_) delete p;
-    if (fullSizeSampler_) glDeleteSamplers(1, &fullSizeSampler_);
+    for (unsigned sampler : levelSampler_)
+        if (sampler) glDeleteSamplers(1, &sampler);
     glDeleteVertexArrays(1, &vao_);
     glDeleteBuffers(1, &vbo_);
 }
@@ -82,13 +87,20 @@ bool GlUiPass::Init(std::string* error) {
         solid_[faded] = new GlProgram();
         if (!solid_[faded]->Build(glsl::kUiVertex, (define + glsl::kUiSolidFragment).c_str(), error)) return false;
     }
-    // The same picture as its own sampling at these sizes, without working out a level
-    // for every pixel, which a software rasteriser pays for over the whole quad.
-    glGenSamplers(1, &fullSizeSampler_);
-    glSamplerParameteri(fullSizeSampler_, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glSamplerParameteri(fullSizeSampler_, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glSamplerParameteri(fullSizeSampler_, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glSamplerParameteri(fullSizeSampler_, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    // The same sampling as the picture's own at the sizes SampledLevel fixes, without
+    // working out a level for every pixel, which a software rasteriser pays for over the
+    // whole quad: the picture itself without its levels, or one level as the only one the
+    // level range leaves.
+    glGenSamplers(kFixedLevels, levelSampler_);
+    for (int k = 0; k < kFixedLevels; ++k) {
+        const unsigned sampler = levelSampler_[k];
+        glSamplerParameteri(sampler, GL_TEXTURE_MIN_FILTER, k == 0 ? GL_LINEAR : GL_LINEAR_MIPMAP_NEAREST);
+        glSamplerParameteri(sampler, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glSamplerParameteri(sampler, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glSamplerParameteri(sampler, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        glSamplerParameterf(sampler, GL_TEXTURE_MIN_LOD, static_cast<float>(k));
+        glSamplerParameterf(sampler, GL_TEXTURE_MAX_LOD, static_cast<float>(k));
+    }
     glGenVertexArrays(1, &vao_);
     glGenBuffers(1, &vbo_);
     glBindVertexArray(vao_);
@@ -113,6 +125,16 @@ int GlUiPass::RasterSize(int fontSize, float scale) {
     return std::min(p, 200);
 }
 
+int GlUiPass::SampledLevel(float texels, int texW, int texH) {
+    if (texels <= kFullSizeTexels) return 0;
+    const float levels = std::log2(texels);
+    const float k = std::round(levels);
+    // A picture's smallest level is 1 x 1.
+    const int last = static_cast<int>(std::floor(std::log2(static_cast<float>(std::max({texW, texH, 1})))));
+    if (std::abs(levels - k) > kLevelSlack || k > static_cast<float>(std::min(last, kFixedLevels - 1))) return kAnyLevel;
+    return static_cast<int>(k);
+}
+
 void GlUiPass::Flush() {
     if (batch_.empty()) return;
     gl::WriteStreamBuffer(vbo_, capacity_, batch_.data(), batch_.size() * sizeof(Vertex));
@@ -124,12 +146,11 @@ void GlUiPass::Flush() {
     batch_.clear();
 }
 
-void GlUiPass::SetState(unsigned texture, int mode, bool world, bool opaque, bool fullSize) {
-    if (started_ && texture == texture_ && mode == mode_ && world == world_ && opaque == opaque_ &&
-        fullSize == fullSize_)
+void GlUiPass::SetState(unsigned texture, int mode, bool world, bool opaque, int level) {
+    if (started_ && texture == texture_ && mode == mode_ && world == world_ && opaque == opaque_ && level == level_)
         return;
     Flush();
-    if (!started_ || fullSize != fullSize_) glBindSampler(0, fullSize ? fullSizeSampler_ : 0);
+    if (!started_ || level != level_) glBindSampler(0, level == kAnyLevel ? 0 : levelSampler_[level]);
     // Uniforms are set on the program in use: the textured program is the one in use
     // while they change, the plain one is switched to last.
     GlProgram* const program = program_[faded_ ? 1 : 0];
@@ -166,7 +187,7 @@ void GlUiPass::SetState(unsigned texture, int mode, bool world, bool opaque, boo
         else glEnable(GL_BLEND);
     }
     opaque_ = opaque;
-    fullSize_ = fullSize;
+    level_ = level;
     texture_ = texture;
     mode_ = mode;
     world_ = world;
@@ -337,7 +358,7 @@ void GlUiPass::Draw(int width, int height, const glm::mat4* viewProj) {
         if (auto* img = dynamic_cast<Image*>(g)) {
             unsigned tex = textures_.white();
             bool opaque = c.a >= 0.999f;
-            bool fullSize = false;
+            int level = kAnyLevel;
             const GlTextureCache::Texture* outlined = nullptr;
             if (!img->sprite.empty()) {
                 const auto& t = textures_.Get(img->sprite);
@@ -353,13 +374,13 @@ void GlUiPass::Draw(int width, int height, const glm::mat4* viewProj) {
                             r = Rect(r.x, ctr.y - r.width / pictureAspect * 0.5f, r.width, r.width / pictureAspect);
                     }
                     const float texels = TexelsPerPixel(t.width, t.height, 1, 1, m, r, screenPerRef);
-                    fullSize = !world && t.mipmapped && texels <= kFullSizeTexels;
+                    if (!world && t.mipmapped) level = SampledLevel(texels, t.width, t.height);
                     // Only the visible part: the transparent corners cost a software
                     // rasteriser as much as the picture.
                     if (!world && !t.visible.empty() && texels <= kOutlineTexels) outlined = &t;
                 }
             }
-            SetState(tex, kModeRgba, world, opaque, fullSize);
+            SetState(tex, kModeRgba, world, opaque, level);
             const float f = img->fillAmount();
             if ((img->type != Image::Type::Filled || f >= 1) && outlined) {
                 Fan(m, r, outlined->visible, c, outlined->visibleCentre, true);
@@ -394,19 +415,19 @@ void GlUiPass::Draw(int width, int height, const glm::mat4* viewProj) {
         } else if (auto* raw = dynamic_cast<RawImage*>(g)) {
             unsigned tex = textures_.white();
             bool opaque = c.a >= 0.999f;
-            bool fullSize = false;
+            int level = kAnyLevel;
             const Rect& uv = raw->uvRect;
             if (!raw->texture.empty()) {
                 const auto& t = textures_.Get(raw->texture);
                 if (t.id) {
                     tex = t.id;
                     opaque = opaque && t.opaque;
-                    fullSize = !world && t.mipmapped &&
-                               TexelsPerPixel(t.width, t.height, uv.width, uv.height, m, r, screenPerRef) <=
-                                   kFullSizeTexels;
+                    if (!world && t.mipmapped)
+                        level = SampledLevel(TexelsPerPixel(t.width, t.height, uv.width, uv.height, m, r, screenPerRef),
+                                             t.width, t.height);
                 }
             }
-            SetState(tex, kModeRgba, world, opaque, fullSize);
+            SetState(tex, kModeRgba, world, opaque, level);
             Quad(m, r, uv.xMin(), uv.yMin(), uv.xMax(), uv.yMax(), c);
         } else if (auto* original = dynamic_cast<Text*>(g)) {
             if (original->fontSize <= 0) continue;

@@ -56,6 +56,13 @@ public:
     // `scale` screen pixels per layout pixel.
     static int RasterSize(int fontSize, float scale);
 
+    // The level a picture of texW x texH, drawn at `texels` of it a screen pixel, is
+    // sampled from at every pixel: the nearest level to the ratio (0, the picture itself,
+    // when magnified), or kAnyLevel where that is too close to the ratio at which the
+    // choice tips over for a rounding of the renderer's estimate.
+    static constexpr int kAnyLevel = -1;
+    static int SampledLevel(float texels, int texW, int texH);
+
 private:
     // An overlay picture, opaque and unturned, over the whole reference screen.
     bool CoversScreen(const Canvas::DrawItem& item);
@@ -67,9 +74,10 @@ private:
     void Flush();
     // `opaque`: the quads to come cover their pixels fully, so they are drawn without
     // blending, which spares the software rasteriser reading back every pixel.
-    // `fullSize`: their picture is drawn at about one texel a pixel or larger, where the
-    // nearest of its levels is the picture itself, so it is sampled without its levels.
-    void SetState(unsigned texture, int mode, bool world, bool opaque = false, bool fullSize = false);
+    // `level`: the one level of their picture that every pixel of them samples (see
+    // SampledLevel), so it is sampled from that level without choosing one for every pixel;
+    // kAnyLevel: chosen per pixel.
+    void SetState(unsigned texture, int mode, bool world, bool opaque = false, int level = kAnyLevel);
     void Quad(const glm::mat4& m, const Rect& r, float u0, float v0, float u1, float v1, const Color& c);
     // Triangles from `centre` to each pair of neighbours of `uvs` (in the rectangle's 0-1
     // coordinates, which are also the texture's); `closed` joins the last to the first.
@@ -82,7 +90,11 @@ private:
     // folded over it [1].
     GlProgram* program_[2] = {nullptr, nullptr};
     GlProgram* solid_[2] = {nullptr, nullptr};
-    unsigned fullSizeSampler_ = 0;  // bilinear from the picture itself, no level chosen
+    // Bilinear from one level of a picture, that level fixed for the whole draw: [0] the
+    // picture itself, [k] its level k. A software rasteriser skips working out the level
+    // for every pixel when the sampler leaves one.
+    static constexpr int kFixedLevels = 8;
+    unsigned levelSampler_[kFixedLevels] = {};
     bool solidInUse_ = false;
     std::vector<Canvas::DrawItem> items_;
     size_t first_ = 0;  // the first item drawn: the covering picture, or 0
@@ -105,7 +117,7 @@ private:
     int mode_ = 0;
     bool world_ = false;
     bool opaque_ = false;
-    bool fullSize_ = false;
+    int level_ = kAnyLevel;
     bool started_ = false;
     glm::mat4 overlayMatrix_{1};
     glm::mat4 worldMatrix_{1};
