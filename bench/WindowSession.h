@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <memory>
 #include <string>
 #include <vector>
@@ -79,12 +80,17 @@ public:
     }
     // One timed frame.
     void TimedFrame() {
+        const double cpu0 = ProcessCpuMs();
         const auto t0 = std::chrono::steady_clock::now();
         engine::FrameLoop::Frame(1.0f / 60);
         ms_.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+        cpuMs_ += ProcessCpuMs() - cpu0;
     }
-    // The median and the 99th percentile of the timed frames (median_ms, p99_ms), and a
-    // screenshot of the last one when QUILLMAR_BENCH_SHOT names a file.
+    // The median and the 99th percentile of the timed frames (median_ms, p99_ms), the
+    // processor time of a frame over all the process's threads, the software renderer's
+    // own included (cpu_ms: the work a frame takes, which waiting for a busy machine's
+    // cores leaves out), and a screenshot of the last one when QUILLMAR_BENCH_SHOT names a
+    // file.
     void Report(benchmark::State& state) {
         if (const char* shot = std::getenv("QUILLMAR_BENCH_SHOT"); shot && !std::getenv("QUILLMAR_BENCH_SHOT_AT"))
             platform_->SaveScreenshot(shot);
@@ -92,6 +98,7 @@ public:
         std::sort(ms_.begin(), ms_.end());
         state.counters["median_ms"] = ms_[ms_.size() / 2];
         state.counters["p99_ms"] = ms_[std::min(ms_.size() - 1, ms_.size() * 99 / 100)];
+        state.counters["cpu_ms"] = cpuMs_ / static_cast<double>(ms_.size());
     }
 
 private:
@@ -100,4 +107,11 @@ private:
     std::unique_ptr<engine::SdlPlatform> platform_;
     engine::DesktopHost host_;
     std::vector<double> ms_;
+    double cpuMs_ = 0;
+
+    static double ProcessCpuMs() {
+        timespec t{};
+        clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+        return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) * 1e-6;
+    }
 };

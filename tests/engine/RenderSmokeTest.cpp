@@ -665,3 +665,60 @@ TEST(UiPassLevels, AFixedLevelIsTheOneEveryPixelWouldPick) {
                           Case{4, 64, 64, 2}, Case{8, 4, 4, GlUiPass::kAnyLevel}, Case{4, 4, 4, 2}})
         EXPECT_EQ(GlUiPass::SampledLevel(c.texels, c.w, c.h), c.level) << c.texels << " texels a pixel, " << c.w << " x " << c.h;
 }
+
+// Where the opaque parts of the UI cover a good share of the screen, the scene is kept
+// from drawing under them, and the picture is the one drawing it everywhere gives: a panel
+// whose soft, half-transparent rim lets the field show through right up to its opaque
+// inside, and a plain button, both drawn once opaque (marked) and once a thousandth short
+// of it (not marked).
+TEST_F(RenderSmokeTest, TheSceneLeftUndrawnUnderOpaqueUiLooksAsIfDrawn) {
+    testing_support::TempFolder temp{"quillmar-covered"};
+    testing_support::AssetRootScope assets(temp / "assets");
+    constexpr int kW = 400, kH = 200, kRim = 12;
+    Image8 img;
+    img.width = kW;
+    img.height = kH;
+    for (int y = 0; y < kH; ++y)
+        for (int x = 0; x < kW; ++x) {
+            const int edge = std::min({x, y, kW - 1 - x, kH - 1 - y});
+            // Clear outside, a rim rising to half, then opaque.
+            const auto a = static_cast<std::uint8_t>(edge < 4 ? 0 : edge < kRim ? 128 : 255);
+            img.rgba.insert(img.rgba.end(), {240, 240, 250, a});
+        }
+    std::filesystem::create_directories(temp / "assets/Quillmar/Image");
+    ASSERT_TRUE(PngFile::Write(temp / "assets/Quillmar/Image/panel.png", img, nullptr));
+    const auto& t = platform_->renderer().textures().Get("Quillmar/Image/panel");
+    ASSERT_LT(t.opaqueInside.x, t.opaqueInside.z) << "the panel has an opaque inside";
+    EXPECT_GE(t.opaqueInside.x * kW, kRim + GlTextureCache::kVisibleMargin - 0.5f) << "kept clear of the rim";
+
+    Camera* cam = FieldCameraAndLight();
+    cam->background = Color(0.3f, 0.6f, 0.9f, 1);
+    Ground({8, 14}, Color(0.55f, 0.75f, 0.45f, 1));
+    Box("Red", {-1.5f, 0.75f, 0}, {1.5f, 1.5f, 1.5f}, Color(0.9f, 0.1f, 0.1f, 1));
+    Box("Blue", {1.5f, 0.75f, 1}, {1.5f, 1.5f, 1.5f}, Color(0.1f, 0.2f, 0.9f, 1));
+    GameObject* canvasObj = GameObject::Create("Canvas");
+    canvasObj->AddComponent<Canvas>();
+    GameObject* panelObj = GameObject::Create("Panel", canvasObj);
+    // Over the boxes, at 1.25 texels a pixel on a 540 x 960 window.
+    RectTransform::AddAt(panelObj, {0.5f, 0.5f}, {640, 320}, {0, -100});
+    auto* panel = panelObj->AddComponent<Image>();
+    panel->sprite = "Quillmar/Image/panel";
+    GameObject* buttonObj = GameObject::Create("Button", canvasObj);
+    RectTransform::AddAt(buttonObj, {0.5f, 0.5f}, {500, 140}, {0, -420});
+    auto* button = buttonObj->AddComponent<Image>();
+    button->color = Color(0.2f, 0.8f, 0.3f, 1);
+
+    Frame(0.02f);
+    Grab();
+    EXPECT_EQ(platform_->renderer().stats().coveredMarks, 2);
+    const Image8 marked = img_;
+    panel->color = Color(1, 1, 1, 0.999f);
+    button->color = Color(0.2f, 0.8f, 0.3f, 0.999f);
+    Frame(0.02f);
+    Grab();
+    EXPECT_EQ(platform_->renderer().stats().coveredMarks, 0);
+    ASSERT_EQ(marked.rgba.size(), img_.rgba.size());
+    int worst = 0;
+    for (size_t i = 0; i < img_.rgba.size(); ++i) worst = std::max(worst, std::abs(marked.rgba[i] - img_.rgba[i]));
+    EXPECT_LE(worst, 1);
+}

@@ -158,7 +158,7 @@ void GlRenderer::Draw(int vx, int vy, int width, int height, bool stencil) {
     // to be seen, and a software rasteriser would spend most of the frame on it; the
     // translucent plain veils over the whole screen are folded into the background and
     // the scene (only into an opaque picture: a transparent one keeps the alpha they add).
-    if (options.ui) ui_->Collect(clearAlpha_ >= 1);
+    if (options.ui) ui_->Collect(height, clearAlpha_ >= 1);
     const glm::vec4 fade = options.ui ? ui_->SceneFade() : glm::vec4(0, 0, 0, 1);
     scene_->SetFade(fade);
     const Color bg = GlUiPass::Faded(cam ? cam->background : kNoCameraBackground, fade);
@@ -172,6 +172,8 @@ void GlRenderer::Draw(int vx, int vy, int width, int height, bool stencil) {
     if (cam) viewProj = cam->ViewProjection(static_cast<float>(width) / static_cast<float>(height));
 
     if (cam && options.scene && !(options.ui && ui_->HidesScene())) {
+        // What the opaque parts of the UI will cover, the scene need not draw.
+        if (options.ui) stats_.coveredMarks = ui_->MarkCovered();
         scene_->Draw(*cam, viewProj, height, options.shadows && stencil);
         stats_.drawCalls = scene_->stats().drawCalls;
         stats_.meshes = scene_->stats().meshes;

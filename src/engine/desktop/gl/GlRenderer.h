@@ -71,6 +71,7 @@ public:
         int meshes = 0;
         int triangles = 0;
         int uiQuads = 0;
+        int coveredMarks = 0;  // opaque parts of the UI the scene was kept from drawing under
     };
     const Stats& stats() const { return stats_; }
 

@@ -72,6 +72,73 @@ std::vector<Vector2> VisibleOctagon(const std::vector<unsigned char>& rgba, int 
     return pts;
 }
 
+// The largest upright rectangle of texels of `rgba` (w x h, GL's rows) whose every
+// neighbour up to kVisibleMargin texels away (the picture's edge texels standing for what
+// lies past it, as the clamped sampling sees them) is wholly opaque, from the centre of its
+// first texel to the centre of its last, in texture coordinates; empty when it would be
+// less than a tenth of the picture.
+glm::vec4 OpaqueInside(const std::vector<unsigned char>& rgba, int w, int h) {
+    const int m = static_cast<int>(GlTextureCache::kVisibleMargin);
+    const size_t W = static_cast<size_t>(w);
+    // Opaque along the row within the margin, then down the column within it.
+    std::vector<unsigned char> row(W * static_cast<size_t>(h)), both(row.size());
+    for (int y = 0; y < h; ++y) {
+        int run = 0;  // opaque texels ending at x
+        std::vector<int> runs(W);
+        for (int x = 0; x < w; ++x) {
+            run = rgba[(static_cast<size_t>(y) * W + static_cast<size_t>(x)) * 4 + 3] == 255 ? run + 1 : 0;
+            runs[static_cast<size_t>(x)] = run;
+        }
+        for (int x = 0; x < w; ++x) {
+            const int hi = std::min(x + m, w - 1), lo = std::max(x - m, 0);
+            row[static_cast<size_t>(y) * W + static_cast<size_t>(x)] = runs[static_cast<size_t>(hi)] >= hi - lo + 1;
+        }
+    }
+    for (int x = 0; x < w; ++x) {
+        std::vector<int> runs(static_cast<size_t>(h));
+        int run = 0;
+        for (int y = 0; y < h; ++y) {
+            run = row[static_cast<size_t>(y) * W + static_cast<size_t>(x)] ? run + 1 : 0;
+            runs[static_cast<size_t>(y)] = run;
+        }
+        for (int y = 0; y < h; ++y) {
+            const int hi = std::min(y + m, h - 1), lo = std::max(y - m, 0);
+            both[static_cast<size_t>(y) * W + static_cast<size_t>(x)] = runs[static_cast<size_t>(hi)] >= hi - lo + 1;
+        }
+    }
+    // The largest rectangle of those, row by row over the heights of their columns.
+    std::vector<int> height(W + 1, 0), stack;
+    long best = 0;
+    int bx0 = 0, bx1 = -1, by0 = 0, by1 = -1;
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x)
+            height[static_cast<size_t>(x)] = both[static_cast<size_t>(y) * W + static_cast<size_t>(x)]
+                                                 ? height[static_cast<size_t>(x)] + 1
+                                                 : 0;
+        stack.clear();
+        for (int x = 0; x <= w; ++x) {
+            while (!stack.empty() && height[static_cast<size_t>(stack.back())] >= height[static_cast<size_t>(x)]) {
+                const int top = height[static_cast<size_t>(stack.back())];
+                stack.pop_back();
+                const int left = stack.empty() ? 0 : stack.back() + 1;
+                const long area = static_cast<long>(top) * (x - left);
+                if (top > 0 && area > best) {
+                    best = area;
+                    bx0 = left;
+                    bx1 = x - 1;
+                    by0 = y - top + 1;
+                    by1 = y;
+                }
+            }
+            stack.push_back(x);
+        }
+    }
+    if (best * 10 < static_cast<long>(w) * h) return glm::vec4(0);
+    const float fw = static_cast<float>(w), fh = static_cast<float>(h);
+    return glm::vec4((static_cast<float>(bx0) + 0.5f) / fw, (static_cast<float>(by0) + 0.5f) / fh,
+                     (static_cast<float>(bx1) + 0.5f) / fw, (static_cast<float>(by1) + 0.5f) / fh);
+}
+
 }  // namespace
 
 GlTextureCache::GlTextureCache() {
@@ -162,6 +229,7 @@ const GlTextureCache::Texture& GlTextureCache::Get(const std::string& name) {
             t.opaque = true;
             for (size_t i = 3; i < img.rgba.size() && t.opaque; i += 4) t.opaque = img.rgba[i] == 255;
             if (!t.opaque) t.visible = VisibleOctagon(flipped, img.width, img.height);
+            t.opaqueInside = t.opaque ? glm::vec4(0, 0, 1, 1) : OpaqueInside(flipped, img.width, img.height);
             if (!t.visible.empty()) {
                 t.visibleCentre = Vector2(0);
                 for (const Vector2& p : t.visible) t.visibleCentre += p;

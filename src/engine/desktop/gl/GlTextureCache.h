@@ -24,6 +24,11 @@ public:
         // with no transparent corner to leave out.
         std::vector<Vector2> visible;
         Vector2 visibleCentre{0.5f, 0.5f};  // the mean of its corners, where its fan starts
+        // The largest upright rectangle of it, in texture coordinates (u0, v0, u1, v1), that
+        // holds only wholly opaque texels and keeps kVisibleMargin texels clear of every
+        // other: a bilinear sample there from the picture or its next level is opaque.
+        // The whole picture for an opaque one; empty (u0 >= u1) for none worth drawing.
+        glm::vec4 opaqueInside{0, 0, 0, 0};
         mutable unsigned long long lastUse = 0;  // the frame it was last looked up in
     };
     // How far from a visible texel the outline of the visible part keeps, in texels: what a

@@ -42,6 +42,15 @@ constexpr float kLevelSlack = 0.35f;
 // level, which its outline of visible texels keeps clear of (GlTextureCache::Texture::visible).
 constexpr float kOutlineTexels = 2.0f;
 
+// Up to this many texels a pixel, a picture is sampled from itself or its next level (the
+// one after is nearest from 2.83 on), whose samples in its opaque inside are opaque.
+constexpr float kInsideTexels = 2.5f;
+
+// The share of the screen the opaque insides must cover for the scene to be kept from
+// drawing under them: the match's small plates and portraits cost the pass more than it
+// saves; a result screen's banner, panel and buttons (a fifth of it) do not.
+constexpr float kMarkedShare = 0.1f;
+
 // How many texels of a picture of texW x texH, its part uSpan x vSpan, drawn on the
 // rectangle r through m (layout pixels, `screenPerRef` screen pixels each), fall on a
 // screen pixel. Turned or stretched, the longer way across counts.
@@ -262,7 +271,69 @@ bool GlUiPass::IsVeil(const Canvas::DrawItem& item) {
     return ReachesEveryEdge(img->rectTransform());
 }
 
-void GlUiPass::Collect(bool foldVeils) {
+Rect GlUiPass::PictureRect(const Image& img, const GlTextureCache::Texture& t, const Rect& r) {
+    if (!img.preserveAspect || t.width <= 0 || t.height <= 0 || r.width <= 0 || r.height <= 0) return r;
+    const float pictureAspect = static_cast<float>(t.width) / static_cast<float>(t.height);
+    const Vector2 ctr = r.center();
+    if (r.width / r.height > pictureAspect)
+        return Rect(ctr.x - r.height * pictureAspect * 0.5f, r.y, r.height * pictureAspect, r.height);
+    return Rect(r.x, ctr.y - r.width / pictureAspect * 0.5f, r.width, r.width / pictureAspect);
+}
+
+bool GlUiPass::OpaqueQuad(const Canvas::DrawItem& item, float screenPerRef, glm::vec2 quad[4]) {
+    auto* img = dynamic_cast<Image*>(item.graphic);
+    RectTransform* rt = img ? img->rectTransform() : nullptr;
+    if (!rt || !item.overlay() || img->DrawColor().a < 1) return false;
+    if (img->type == Image::Type::Filled && img->fillAmount() < 1) return false;
+    const glm::mat4 m = rt->CanvasMatrix();
+    Rect r = rt->rect();
+    glm::vec4 inside(0, 0, 1, 1);  // a plain rectangle: all of it
+    if (!img->sprite.empty()) {
+        const auto& t = textures_.Get(img->sprite);
+        if (t.id) {
+            r = PictureRect(*img, t, r);
+            // Its inside keeps clear of what a sample of the picture or its next level
+            // reaches, and no smaller level is sampled up to this size.
+            if (!t.mipmapped || TexelsPerPixel(t.width, t.height, 1, 1, m, r, screenPerRef) > kInsideTexels)
+                return false;
+            inside = t.opaqueInside;
+        }
+    }
+    if (inside.x >= inside.z || inside.y >= inside.w) return false;
+    const glm::vec2 uv[4] = {{inside.x, inside.y}, {inside.z, inside.y}, {inside.z, inside.w}, {inside.x, inside.w}};
+    for (int k = 0; k < 4; ++k)
+        quad[k] = glm::vec2(m * glm::vec4(r.x + uv[k].x * r.width, r.y + uv[k].y * r.height, 0, 1));
+    return true;
+}
+
+int GlUiPass::MarkCovered() {
+    if (!collected_ || marks_.empty()) return 0;
+    // The overlay matrix takes z = 999 to the depth 0.0005, nearer than anything the
+    // scene draws, which fails its depth test there.
+    constexpr float kNear = 999;
+    batch_.clear();
+    for (const Mark& mk : marks_)
+        for (int k : {0, 1, 2, 0, 2, 3}) batch_.push_back(Vertex{mk.quad[k].x, mk.quad[k].y, kNear, 0, 0, 1, 1, 1, 1});
+    const Vector2 ref = Canvas::ReferenceSize();
+    solid_[0]->Use();
+    solid_[0]->Set("uMVP", glm::ortho(0.0f, ref.x, 0.0f, ref.y, -1000.0f, 1000.0f));
+    glBindVertexArray(vao_);
+    gl::WriteStreamBuffer(vbo_, capacity_, batch_.data(), batch_.size() * sizeof(Vertex));
+    glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+    glDisable(GL_BLEND);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_STENCIL_TEST);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LESS);
+    glDepthMask(GL_TRUE);
+    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(batch_.size()));
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glBindVertexArray(0);
+    batch_.clear();
+    return static_cast<int>(marks_.size());
+}
+
+void GlUiPass::Collect(int height, bool foldVeils) {
     items_ = Canvas::CollectDrawList();
     // An opaque picture over the whole screen (a full-screen panel's backdrop) hides all
     // that is drawn before it: a software renderer would spend most of a frame on it.
@@ -290,6 +361,23 @@ void GlUiPass::Collect(bool foldVeils) {
     }
     std::reverse(veils_.begin(), veils_.end());
     sceneFade_ = fade;
+
+    // Where the opaque insides will cover the scene (none is drawn under a covering
+    // picture).
+    const Vector2 ref = Canvas::ReferenceSize();
+    const float screenPerRef = static_cast<float>(height) / ref.y;
+    marks_.clear();
+    float covered = 0;
+    for (size_t i = occluded_ ? items_.size() : 0; i < items_.size(); ++i) {
+        Mark mark;
+        if (!OpaqueQuad(items_[i], screenPerRef, mark.quad)) continue;
+        marks_.push_back(mark);
+        const glm::vec2* q = mark.quad;
+        covered += std::abs((q[2].x - q[0].x) * (q[3].y - q[1].y) - (q[3].x - q[1].x) * (q[2].y - q[0].y)) * 0.5f;
+    }
+    // Marking costs a pass of its own, which pays for itself only where it keeps the
+    // scene from a good share of the screen.
+    if (covered < kMarkedShare * ref.x * ref.y) marks_.clear();
     collected_ = true;
 }
 
@@ -314,7 +402,7 @@ void GlUiPass::Draw(int width, int height, const glm::mat4* viewProj) {
     std::vector<FontAtlas::Quad> glyphs;
     Text fitted;  // the drawn copy of a best-fit text
     const InputField* focused = EventSystem::focusedInputField();
-    if (!collected_) Collect();
+    if (!collected_) Collect(height);
     collected_ = false;
     const std::vector<Canvas::DrawItem>& items = items_;
     const size_t first = first_;
@@ -365,14 +453,7 @@ void GlUiPass::Draw(int width, int height, const glm::mat4* viewProj) {
                 if (t.id) {
                     tex = t.id;
                     opaque = opaque && t.opaque;
-                    if (img->preserveAspect && t.width > 0 && t.height > 0 && r.width > 0 && r.height > 0) {
-                        const float pictureAspect = static_cast<float>(t.width) / static_cast<float>(t.height);
-                        const Vector2 ctr = r.center();
-                        if (r.width / r.height > pictureAspect)
-                            r = Rect(ctr.x - r.height * pictureAspect * 0.5f, r.y, r.height * pictureAspect, r.height);
-                        else
-                            r = Rect(r.x, ctr.y - r.width / pictureAspect * 0.5f, r.width, r.width / pictureAspect);
-                    }
+                    r = PictureRect(*img, t, r);
                     const float texels = TexelsPerPixel(t.width, t.height, 1, 1, m, r, screenPerRef);
                     if (!world && t.mipmapped) level = SampledLevel(texels, t.width, t.height);
                     // Only the visible part: the transparent corners cost a software

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "engine/core/Math.h"
+#include "engine/desktop/gl/GlTextureCache.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Rect.h"
 
@@ -22,7 +23,7 @@ namespace engine {
 
 class FontAtlas;
 class GlProgram;
-class GlTextureCache;
+class Image;
 
 class GlUiPass {
 public:
@@ -36,7 +37,8 @@ public:
     // With `foldVeils` (an opaque picture: the alpha a veil would leave does not count),
     // plain translucent colours over the whole screen are not drawn as layers of their
     // own but folded into everything drawn before them (see SceneFade).
-    void Collect(bool foldVeils = true);
+    // `height`: the pixels the screen is drawn on, up the reference screen.
+    void Collect(int height, bool foldVeils = true);
     // An opaque overlay picture over the whole screen hides every thing drawn before it,
     // the field's 3D scene too: the frame need not draw the scene at all.
     bool HidesScene() const { return collected_ && occluded_; }
@@ -45,6 +47,11 @@ public:
     glm::vec4 SceneFade() const { return collected_ ? sceneFade_ : glm::vec4(0, 0, 0, 1); }
     // `c` turned by `fade` (as SceneFade gives it), after the clamp the framebuffer applies.
     static Color Faded(const Color& c, const glm::vec4& fade);
+    // Marks in the depth buffer, nearer than anything the scene draws, where the opaque
+    // insides of the overlay pictures collected will cover the screen, so that the scene
+    // drawn next leaves the pixels they paint over in full undrawn. After Collect; returns
+    // how many it marked.
+    int MarkCovered();
     // Draws into the bound framebuffer of width x height pixels. Without a camera
     // (viewProj null) world-space canvases are skipped.
     void Draw(int width, int height, const glm::mat4* viewProj);
@@ -78,11 +85,24 @@ private:
     // SampledLevel), so it is sampled from that level without choosing one for every pixel;
     // kAnyLevel: chosen per pixel.
     void SetState(unsigned texture, int mode, bool world, bool opaque = false, int level = kAnyLevel);
+    // The rectangle an image's picture fills: all of `r`, or the part that keeps the
+    // picture's proportions.
+    static Rect PictureRect(const Image& img, const GlTextureCache::Texture& t, const Rect& r);
+    // Where `item` paints every pixel with an opaque colour, as a quad on the reference
+    // screen; false where it may not.
+    bool OpaqueQuad(const Canvas::DrawItem& item, float screenPerRef, glm::vec2 quad[4]);
+
     void Quad(const glm::mat4& m, const Rect& r, float u0, float v0, float u1, float v1, const Color& c);
     // Triangles from `centre` to each pair of neighbours of `uvs` (in the rectangle's 0-1
     // coordinates, which are also the texture's); `closed` joins the last to the first.
     void Fan(const glm::mat4& m, const Rect& r, const std::vector<Vector2>& uvs, const Color& c, const Vector2& centre,
              bool closed = false);
+
+    // This frame's opaque insides, as quads on the reference screen.
+    struct Mark {
+        glm::vec2 quad[4];
+    };
+    std::vector<Mark> marks_;
 
     GlTextureCache& textures_;
     FontAtlas& fonts_;
