@@ -12,15 +12,19 @@ using engine::Random;
 namespace {
 
 // A mix of every kind of draw, as a game frame makes them.
-std::vector<double> Draws(uint64_t seed, int n) {
-    Random::Seed(seed);
-    std::vector<double> out;
+void DrawMix(std::vector<double>& out, int n) {
     for (int i = 0; i < n; ++i) {
         out.push_back(Random::RangeInclusive(1, 6));
         out.push_back(Random::RangeExclusive(0, 27));
         out.push_back(Random::Range(-5.0f, 5.0f));
         out.push_back(Random::Value());
     }
+}
+
+std::vector<double> Draws(uint64_t seed, int n) {
+    Random::Seed(seed);
+    std::vector<double> out;
+    DrawMix(out, n);
     return out;
 }
 
@@ -124,6 +128,58 @@ TEST(Random, RealsStayWithinTheirEnds) {
         sum += v;
     }
     EXPECT_NEAR(sum / 20000, 0.5, 0.01);
+}
+
+TEST(Random, DrawsInABranchLeaveTheSequenceAfterItAlone) {
+    const std::vector<double> straight = Draws(31, 40);
+    std::vector<double> firstTen, secondStretch;
+    Random::Seed(31);
+    DrawMix(firstTen, 10);
+    Random::Branch();
+    Random::Branch();
+    DrawMix(secondStretch, 5);
+    // However much is drawn in the branch, the draws after Rejoin are those of a run
+    // that never branched.
+    for (int inBranch : {0, 1, 7, 500}) {
+        SCOPED_TRACE(inBranch);
+        Random::Seed(31);
+        std::vector<double> out;
+        DrawMix(out, 10);
+        const uint64_t before = Random::StateFingerprint();
+        Random::Branch();
+        EXPECT_TRUE(Random::branched());
+        for (int i = 0; i < inBranch; ++i) Random::Value();
+        // The next stretch starts where it always does, whatever the first one drew.
+        Random::Branch();
+        std::vector<double> second;
+        DrawMix(second, 5);
+        EXPECT_EQ(second, secondStretch);
+        EXPECT_NE(Random::StateFingerprint(), before);
+        Random::Rejoin();
+        EXPECT_FALSE(Random::branched());
+        EXPECT_EQ(Random::StateFingerprint(), before);
+        DrawMix(out, 30);
+        EXPECT_EQ(out, straight);
+    }
+}
+
+TEST(Random, ABranchDrawsItsOwnFixedStretchAndSeedEndsIt) {
+    Random::Seed(20240601);
+    std::vector<int> main;
+    for (int i = 0; i < 12; ++i) main.push_back(Random::RangeInclusive(1, 6));
+    Random::Seed(20240601);
+    Random::Branch();
+    std::vector<int> branch;
+    for (int i = 0; i < 12; ++i) branch.push_back(Random::RangeInclusive(1, 6));
+    // The branch is not the main sequence again, and it is the same on every machine.
+    EXPECT_NE(branch, main);
+    EXPECT_EQ(branch, (std::vector<int>{3, 5, 2, 3, 5, 5, 2, 1, 1, 3, 5, 3}));
+    Random::Seed(20240601);
+    EXPECT_FALSE(Random::branched());
+    Random::Rejoin();  // nothing to take up: the sequence stays at its start
+    std::vector<int> again;
+    for (int i = 0; i < 12; ++i) again.push_back(Random::RangeInclusive(1, 6));
+    EXPECT_EQ(again, main);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "engine/core/Random.h"
 
 #include <algorithm>
+#include <iterator>
 #include <random>
 
 namespace engine {
@@ -11,6 +12,11 @@ struct State {
     uint64_t s[4] = {0, 0, 0, 0};
     uint64_t seed = 0;
     bool seeded = false;
+    // Where the sequence stood at the first Branch, and where the last stretch began,
+    // while branched.
+    uint64_t kept[4] = {0, 0, 0, 0};
+    uint64_t stretch[4] = {0, 0, 0, 0};
+    bool branched = false;
 };
 State state;
 
@@ -34,7 +40,42 @@ void Random::Seed(uint64_t seed) {
     // splitmix64 never yields four zero words from one seed, so xoshiro cannot get stuck.
     for (auto& w : state.s) w = SplitMix64(x);
     state.seeded = true;
+    state.branched = false;
 }
+
+void Random::Jump() {
+    // xoshiro256's jump: the state 2^128 draws on, as the generator's authors give it.
+    static constexpr uint64_t kJump[4] = {0x180ec6d33cfd0abaULL, 0xd5a61266f0c9392cULL, 0xa9582618e03fc9aaULL,
+                                          0x39abdc4529b1661cULL};
+    uint64_t t[4] = {0, 0, 0, 0};
+    for (uint64_t word : kJump)
+        for (int b = 0; b < 64; ++b) {
+            if (word & (uint64_t(1) << b))
+                for (int i = 0; i < 4; ++i) t[i] ^= state.s[i];
+            Next();
+        }
+    std::copy(std::begin(t), std::end(t), std::begin(state.s));
+}
+
+void Random::Branch() {
+    EnsureSeeded();
+    if (!state.branched) {
+        std::copy(std::begin(state.s), std::end(state.s), std::begin(state.kept));
+        std::copy(std::begin(state.s), std::end(state.s), std::begin(state.stretch));
+        state.branched = true;
+    }
+    std::copy(std::begin(state.stretch), std::end(state.stretch), std::begin(state.s));
+    Jump();
+    std::copy(std::begin(state.s), std::end(state.s), std::begin(state.stretch));
+}
+
+void Random::Rejoin() {
+    if (!state.branched) return;
+    std::copy(std::begin(state.kept), std::end(state.kept), std::begin(state.s));
+    state.branched = false;
+}
+
+bool Random::branched() { return state.branched; }
 
 void Random::EnsureSeeded() {
     if (state.seeded) return;
@@ -55,6 +96,12 @@ uint64_t Random::StateFingerprint() {
         uint64_t mix = x ^ w;
         x = SplitMix64(mix);
     }
+    // A branch is part of where the sequence stands: the kept place decides what follows it.
+    if (state.branched)
+        for (uint64_t w : state.kept) {
+            uint64_t mix = x ^ w ^ 0x6a09e667f3bcc909ULL;
+            x = SplitMix64(mix);
+        }
     return x;
 }
 

@@ -22,6 +22,17 @@ public:
     // replay that drifted from its recording soon does not.
     static uint64_t StateFingerprint();
 
+    // Stretches of draws that must not decide what comes after them (what a decided match
+    // does until the next one is set up): from Branch on, draws come from the sequence
+    // 2^128 draws ahead of where it stood, a stretch no run reaches otherwise; a Branch
+    // while branched starts the next stretch, 2^128 draws further on, so what the last
+    // one drew does not reach this one either. Rejoin takes the sequence up again exactly
+    // where the first Branch left it, however much was drawn between; without a Branch
+    // it does nothing. Seed ends a branch.
+    static void Branch();
+    static void Rejoin();
+    static bool branched();
+
     // An integer from a to b, both ends included; a > b is read as b to a.
     static int RangeInclusive(int a, int b);
     // An integer from a up to b, b excluded; returns a when b <= a.
@@ -33,6 +44,7 @@ public:
 
 private:
     static uint64_t Next();
+    static void Jump();
     // Uniform in [0, n) without modulo bias; n >= 1.
     static uint64_t Below(uint64_t n);
     static void EnsureSeeded();
