@@ -330,6 +330,52 @@ TEST_F(PhysicsTest, AKinematicBodyMovedByCodePushesADynamicOne) {
     EXPECT_GT(box->transform()->position().x - pusher->transform()->position().x, 0.95f);
 }
 
+// An awake kinematic body wakes whatever touches it every step, so a box resting against
+// one never sleeps. Settling lets the unmoved kinematic body sleep and with it what rests
+// there; what still moves keeps moving, and moving the kinematic body again wakes and
+// pushes what it meets.
+TEST_F(PhysicsTest, WhileSettlingWhatRestsAgainstAStillKinematicBodySleepsAndNothingMovingFreezes) {
+    PhysicsWorld& physics = Engine::Get().physics();
+    MakeFloor();
+    GameObject* wall = MakeBox("Wall", {0, 0.5f, 0});
+    auto* wallBody = wall->GetComponent<Rigidbody>();
+    wallBody->SetKinematic(true);
+    GameObject* box = MakeBox("Box", {0.99f, 0.5f, 0});
+    GameObject* faller = MakeBox("Faller", {10, 400, 0});
+    auto* boxBody = box->GetComponent<Rigidbody>();
+    auto* fallerBody = faller->GetComponent<Rigidbody>();
+
+    RunFor(3.0f);
+    EXPECT_FALSE(boxBody->IsSleeping()) << "the awake kinematic body keeps it awake";
+    ASSERT_FALSE(physics.settling());
+
+    physics.SetSettling(true);
+    EXPECT_TRUE(physics.settling());
+    const Vector3 rest = box->transform()->position();
+    const float fallFrom = faller->transform()->position().y;
+    RunFor(0.2f);
+    EXPECT_TRUE(boxBody->IsSleeping());
+    EXPECT_TRUE(wallBody->IsSleeping());
+    EXPECT_LT(glm::length(box->transform()->position() - rest), 1e-4f);
+    EXPECT_FALSE(fallerBody->IsSleeping());
+    EXPECT_LT(faller->transform()->position().y, fallFrom - 1.0f);
+
+    // Moved by code again, the kinematic body is awake and pushes the box along.
+    for (int i = 1; i <= 25; ++i) {
+        wallBody->MovePosition({0.04f * i, 0.5f, 0});  // 2 m/s
+        Frame();
+    }
+    EXPECT_FALSE(boxBody->IsSleeping());
+    EXPECT_GT(box->transform()->position().x, rest.x + 0.8f);
+
+    // Settling off: a still kinematic body stays awake, as it is made.
+    RunFor(0.2f);
+    EXPECT_TRUE(wallBody->IsSleeping());
+    physics.SetSettling(false);
+    RunFor(3.0f);
+    EXPECT_FALSE(wallBody->IsSleeping());
+}
+
 TEST_F(PhysicsTest, FrozenRotationKeepsABodyUprightWhenStruckHigh) {
     for (bool frozen : {true, false}) {
         SCOPED_TRACE(frozen ? "frozen" : "free");

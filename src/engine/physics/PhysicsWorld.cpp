@@ -345,6 +345,42 @@ void PhysicsWorld::Impl::SleepWokenStatics() {
     wokenStatics.clear();
 }
 
+void PhysicsWorld::Impl::SettleBodies() {
+    // A stop, not a slow drift: a unit that still slides or turns keeps Bullet's own count.
+    constexpr btScalar kStopped = btScalar(0.001);
+    for (PhysicsBody* e : bodies) {
+        btRigidBody* body = e->body;
+        if (e->kind == PhysicsBody::Kind::Kinematic) {
+            // PushTransforms sets only the target pose of a kinematic body that code moved.
+            const bool moved = !(body->getWorldTransform() == body->getInterpolationWorldTransform());
+            if (moved) {
+                if (body->getActivationState() != DISABLE_DEACTIVATION) body->forceActivationState(DISABLE_DEACTIVATION);
+            } else if (body->getActivationState() != ISLAND_SLEEPING) {
+                body->setLinearVelocity(btVector3(0, 0, 0));
+                body->setAngularVelocity(btVector3(0, 0, 0));
+                body->forceActivationState(ISLAND_SLEEPING);
+            }
+        } else if (e->kind == PhysicsBody::Kind::Dynamic) {
+            const int state = body->getActivationState();
+            if (state == ISLAND_SLEEPING || state == DISABLE_DEACTIVATION) continue;
+            if (body->getLinearVelocity().length2() < kStopped * kStopped &&
+                body->getAngularVelocity().length2() < kStopped * kStopped && body->getDeactivationTime() < gDeactivationTime)
+                body->setDeactivationTime(gDeactivationTime);
+        }
+    }
+}
+
+void PhysicsWorld::SetSettling(bool on) {
+    Impl& m = *impl_;
+    if (m.settling == on) return;
+    m.settling = on;
+    if (on) return;
+    for (PhysicsBody* e : m.bodies)
+        if (e->kind == PhysicsBody::Kind::Kinematic) e->body->forceActivationState(DISABLE_DEACTIVATION);
+}
+
+bool PhysicsWorld::settling() const { return impl_->settling; }
+
 btTransform PhysicsWorld::Impl::BodyPose(const PhysicsBody* e) {
     const Transform* t = e->transform;
     btTransform pose = ToBt(t->position(), t->rotation());
@@ -518,6 +554,7 @@ void PhysicsWorld::Step(float dt) {
     }
     // Exactly one internal step of dt (no sub-stepping, no interpolation): the same inputs
     // give the same results.
+    if (m.settling) m.SettleBodies();
     m.readBackInStep = false;
     m.world.stepSimulation(dt, 0);
     if (!m.wokenStatics.empty()) {
@@ -836,20 +873,20 @@ void PhysicsWorld::ReleaseSpare() {
         m.leftSerials.clear();
         m.FreeGone();
         m.records.ReleaseIfUnused();
-        // An empty pair cache keeps the hash table of the largest crowd: a fresh one
-        // takes its place (its pairs' order is their order of arrival either way).
-        if (m.broadphase.m_releasepaircache && m.broadphase.m_paircache->getNumOverlappingPairs() == 0) {
-            btOverlappingPairCache* old = m.broadphase.m_paircache;
-            old->~btOverlappingPairCache();
-            btAlignedFree(old);
-            m.broadphase.m_paircache = new (btAlignedAlloc(sizeof(btHashedOverlappingPairCache), 16)) btHashedOverlappingPairCache();
-        }
         // An empty world keeps its islands' lists, and its island manager and the
         // callback that hands islands to the solver keep theirs, as large as the largest
         // island so far; the callback is Bullet's own, out of reach: the world is made
         // anew, with the settings it had (nothing else of it lasts from step to step).
+        // So is the broadphase: an empty one still keeps its pair cache's hash table of
+        // the largest crowd, and two cursors that move on with every step (where its trees'
+        // incremental optimisation goes next, where its pair clean-up resumes), which
+        // shape its trees and the order in which the next scene's pairs are found, and
+        // with that the order of their contacts. Kept, they would carry what the last
+        // scene did in its last seconds into the next one.
         const btVector3 gravity = m.world.getGravity();
         m.world.~CrowdDynamicsWorld();
+        m.broadphase.~btDbvtBroadphase();
+        new (&m.broadphase) btDbvtBroadphase();
         new (&m.world) CrowdDynamicsWorld(&m.dispatcher, &m.broadphase, &m.solver, &m.config);
         m.SetUpWorld(gravity);
     }

@@ -48,6 +48,17 @@ public:
     void Step(float dt);
     void DispatchEvents();
 
+    // Settling: the world's bodies are left to come to rest (nothing drives them any
+    // more, as on a decided match's field). A kinematic body wakes everything that touches
+    // it every step while it is awake, so nothing against it ever sleeps: while settling,
+    // one that code left where it was sleeps, and one that code moves is awake at once
+    // again. A dynamic body that has come to a stop (under 1 mm/s and 1 mrad/s) may then
+    // sleep at once with its island, which Bullet would otherwise keep awake for 2 s more;
+    // anything faster sleeps by Bullet's own rule only, as it does anywhere. Off again:
+    // every kinematic body stays awake, as it is made.
+    void SetSettling(bool on);
+    bool settling() const;
+
     // The closest solid collider along the ray (triggers are looked through); false when none.
     bool Raycast(const Vector3& origin, const Vector3& direction, float maxDistance, RaycastHit* hit);
     int bodyCount() const;
@@ -56,8 +67,9 @@ public:
     // Gives back the room kept for a larger crowd than the world holds now (a scene went):
     // Bullet's lists and the contact bookkeeping's shrink to what is left. Once no collider
     // is left, the pairs of those that left are dropped at once, the slabs of the records,
-    // manifolds and pair algorithms go and Bullet's world and pair cache start afresh. Between steps; from inside a contact
-    // callback it does nothing.
+    // manifolds and pair algorithms go, and Bullet's world and broadphase start afresh, so
+    // the next scene's pairs come in an order that does not depend on what the last
+    // scene did. Between steps; from inside a contact callback it does nothing.
     void ReleaseSpare();
 
     // Called by the components.

@@ -145,6 +145,10 @@ struct PhysicsWorld::Impl {
     void MarkWoken(PhysicsBody* e);
     void WakeAgainstWoken();
     void SleepWokenStatics();
+    // While settling, before each step: unmoved kinematic bodies to sleep, moved ones
+    // awake, stopped dynamic bodies ready to sleep.
+    void SettleBodies();
+    bool settling = false;
     void ReadBack(PhysicsBody* e);
     // Reads back every dynamic body that moved in the step (was awake before or after it).
     void ReadBackBodies();
