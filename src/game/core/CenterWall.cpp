@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "engine/physics/PhysicsWorld.h"
+
 #include "game/core/GameManager.h"
 #include "game/platform/AudioManager.h"
 #include "game/units/Enemy.h"
@@ -13,11 +15,13 @@ std::function<void(bool)> CenterWall::OnResult;
 
 void CenterWall::Awake() {
     ClaimInstance();
+    Engine::Get().physics().SetSettling(false);
     Expose("OnSuccess", [this] { OnSuccess(); });
     Expose("OnFailed", [this] { OnFailed(); });
 }
 
 void CenterWall::OnDestroy() {
+    Engine::Get().physics().SetSettling(false);
     ReleaseInstance();
 }
 
@@ -47,7 +51,7 @@ void CenterWall::FixedUpdate() {
     const float end = gm->MAP_HIGHT - 1;
     EnemyManager* roster = EnemyManager::Instance;
     if (z >= end) {
-        outcome_ = 1;
+        Decide(1);
         if (gm->cameraGame) {
             DOLocalMove(gm->cameraGame->transform(), Vector3(0, 8, -2), 0.5f);
             DOLocalRotate(gm->cameraGame->transform(), Vector3(40, 0, 0), 0.5f);
@@ -62,7 +66,7 @@ void CenterWall::FixedUpdate() {
         gm->isPause = true;
         Invoke("OnSuccess", 2.0f);
     } else if (z <= -end) {
-        outcome_ = -1;
+        Decide(-1);
         if (gm->cameraGame) DOLocalMove(gm->cameraGame->transform(), Vector3(0, 8, -16), 0.5f);
         if (AudioManager::Instance) AudioManager::Instance->PlaySound("GameOver");
         if (roster) {
@@ -74,13 +78,30 @@ void CenterWall::FixedUpdate() {
     }
 }
 
+void CenterWall::Decide(int outcome) {
+    outcome_ = outcome;
+    // The next match takes the sequence up where it stands now (the game scene's load
+    // rejoins it), whatever is drawn until then.
+    Random::Branch();
+    Engine::Get().physics().SetSettling(true);
+}
+
+void CenterWall::ShowingResult() {
+    // The result screen draws its coins' flights from a stretch of its own, so what the
+    // field drew in the 2 s since the end line changes neither them nor, through the
+    // moment the last coin lands, the clock the next match starts at.
+    Random::Branch();
+}
+
 void CenterWall::OnSuccess() {
+    ShowingResult();
     resultShown_ = true;
     LogInfo("match won");
     if (OnResult) OnResult(true);
 }
 
 void CenterWall::OnFailed() {
+    ShowingResult();
     resultShown_ = true;
     LogInfo("match lost");
     if (OnResult) OnResult(false);

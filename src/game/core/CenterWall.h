@@ -32,6 +32,12 @@ public:
     bool resultShown() const { return resultShown_; }
 
 private:
+    // What follows the end line (the units that stand, celebrate or fall, the result
+    // screen) must not decide the next match: its draws of chance go to a branch of their
+    // own, and the field's physics lets what rests sleep.
+    void Decide(int outcome);
+    void ShowingResult();
+
     int outcome_ = 0;
     bool resultShown_ = false;
 };

@@ -244,6 +244,9 @@ void ConnectWrapperScreens() {
 }  // namespace
 
 void BuildQuillmarScene() {
+    // A decided match drew on a branch of the sequence from its end line on: this match
+    // goes on from where the last one was decided.
+    Random::Rejoin();
     ConnectWrapperScreens();
     // The match manager comes first: its Awake loads the data every other object reads.
     auto* gmObj = GameObject::Create("GameManager");
