@@ -345,9 +345,22 @@ void PhysicsWorld::Impl::SleepWokenStatics() {
     wokenStatics.clear();
 }
 
+namespace {
+
+// The body's count of time at rest starts again, and it no longer offers its island sleep.
+void Unsettle(btRigidBody* body) {
+    body->setDeactivationTime(0);
+    if (body->getActivationState() == WANTS_DEACTIVATION) body->setActivationState(ACTIVE_TAG);
+}
+
+}  // namespace
+
 void PhysicsWorld::Impl::SettleBodies() {
-    // A stop, not a slow drift: a unit that still slides or turns keeps Bullet's own count.
+    // A stop, not a slow drift, held for a few steps, not the turn of a bounce: a body
+    // that still slides, turns or rocks never sleeps, however slowly it goes (Bullet's own
+    // count lets a whole island sleep once each body has gone under 0.8 m/s for 2 s).
     constexpr btScalar kStopped = btScalar(0.001);
+    constexpr btScalar kStoppedFor = btScalar(0.1);
     for (PhysicsBody* e : bodies) {
         btRigidBody* body = e->body;
         if (e->kind == PhysicsBody::Kind::Kinematic) {
@@ -363,8 +376,13 @@ void PhysicsWorld::Impl::SettleBodies() {
         } else if (e->kind == PhysicsBody::Kind::Dynamic) {
             const int state = body->getActivationState();
             if (state == ISLAND_SLEEPING || state == DISABLE_DEACTIVATION) continue;
-            if (body->getLinearVelocity().length2() < kStopped * kStopped &&
-                body->getAngularVelocity().length2() < kStopped * kStopped && body->getDeactivationTime() < gDeactivationTime)
+            // Bullet adds the step to the count after this, while the body is under its
+            // own threshold; the count is the time the body has been stopped.
+            const bool stopped = body->getLinearVelocity().length2() < kStopped * kStopped &&
+                                 body->getAngularVelocity().length2() < kStopped * kStopped;
+            if (!stopped)
+                Unsettle(body);
+            else if (body->getDeactivationTime() >= kStoppedFor && body->getDeactivationTime() < gDeactivationTime)
                 body->setDeactivationTime(gDeactivationTime);
         }
     }
@@ -374,9 +392,12 @@ void PhysicsWorld::SetSettling(bool on) {
     Impl& m = *impl_;
     if (m.settling == on) return;
     m.settling = on;
-    if (on) return;
-    for (PhysicsBody* e : m.bodies)
-        if (e->kind == PhysicsBody::Kind::Kinematic) e->body->forceActivationState(DISABLE_DEACTIVATION);
+    for (PhysicsBody* e : m.bodies) {
+        btRigidBody* body = e->body;
+        if (!on && e->kind == PhysicsBody::Kind::Kinematic) body->forceActivationState(DISABLE_DEACTIVATION);
+        // What Bullet counted so far is time under its own threshold, not time stopped.
+        if (on && e->kind == PhysicsBody::Kind::Dynamic && body->getActivationState() != ISLAND_SLEEPING) Unsettle(body);
+    }
 }
 
 bool PhysicsWorld::settling() const { return impl_->settling; }
