@@ -52,10 +52,11 @@ public:
     // more, as on a decided match's field). A kinematic body wakes everything that touches
     // it every step while it is awake, so nothing against it ever sleeps: while settling,
     // one that code left where it was sleeps, and one that code moves is awake at once
-    // again. A dynamic body that has come to a stop (under 1 mm/s and 1 mrad/s) may then
-    // sleep at once with its island, which Bullet would otherwise keep awake for 2 s more;
-    // anything faster sleeps by Bullet's own rule only, as it does anywhere. Off again:
-    // every kinematic body stays awake, as it is made.
+    // again. A dynamic body offers its island sleep once it has been stopped (under 1 mm/s
+    // and 1 mrad/s) for 0.1 s, and never while it moves faster, however slowly (Bullet's
+    // own rule would let an island sleep once each body has been under 0.8 m/s for 2 s):
+    // an island sleeps only when all its bodies have stopped, and wakes when something
+    // awake meets it. Off again: every kinematic body stays awake, as it is made.
     void SetSettling(bool on);
     bool settling() const;
 
