@@ -7,19 +7,12 @@
 //     ./quillmar_bench --benchmark_filter=WindowAway
 #include <SDL.h>
 #include <benchmark/benchmark.h>
-#include <time.h>
 
 #include "WindowSession.h"
 #include "engine/loop/FrameLoop.h"
 #include "game/data/ReqData.h"
 
 namespace {
-
-double ProcessCpuSeconds() {
-    timespec t{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
-}
 
 void PushWindowEvent(SDL_Window* window, Uint8 event) {
     SDL_Event e{};
@@ -48,16 +41,16 @@ void WindowAway(benchmark::State& state) {
             if (std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() >= kAway)
                 PushWindowEvent(window.window(), SDL_WINDOWEVENT_RESTORED);
         };
-        const double cpu0 = ProcessCpuSeconds();
+        const double cpu0 = WindowSession::ProcessCpuSeconds();
         window.PollEvents();
-        cpu += ProcessCpuSeconds() - cpu0;
+        cpu += WindowSession::ProcessCpuSeconds() - cpu0;
         wall += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         window.whileAway = nullptr;
         engine::FrameLoop::Frame(1.0f / 60);
     }
     state.counters["cpu_share"] = wall > 0 ? cpu / wall : 0;
     // The same window drawing the match, for comparison.
-    const double cpu0 = ProcessCpuSeconds();
+    const double cpu0 = WindowSession::ProcessCpuSeconds();
     const auto start = std::chrono::steady_clock::now();
     int frames = 0;
     while (std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() < 1.0) {
@@ -66,7 +59,7 @@ void WindowAway(benchmark::State& state) {
         ++frames;
     }
     const double drawingWall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    state.counters["drawing_cpu_share"] = (ProcessCpuSeconds() - cpu0) / drawingWall;
+    state.counters["drawing_cpu_share"] = (WindowSession::ProcessCpuSeconds() - cpu0) / drawingWall;
     state.counters["drawing_fps"] = frames / drawingWall;
 }
 

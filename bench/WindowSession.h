@@ -78,13 +78,20 @@ public:
     void Run(int frames) {
         for (int i = 0; i < frames; ++i) engine::FrameLoop::Frame(1.0f / 60);
     }
+    // The processor time the whole process has spent so far, every thread's (the GL
+    // driver's and SDL's too), in seconds.
+    static double ProcessCpuSeconds() {
+        timespec t{};
+        clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+        return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+    }
     // One timed frame.
     void TimedFrame() {
-        const double cpu0 = ProcessCpuMs();
+        const double cpu0 = ProcessCpuSeconds();
         const auto t0 = std::chrono::steady_clock::now();
         engine::FrameLoop::Frame(1.0f / 60);
         ms_.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
-        cpuMs_ += ProcessCpuMs() - cpu0;
+        cpuMs_ += (ProcessCpuSeconds() - cpu0) * 1e3;
     }
     // The median and the 99th percentile of the timed frames (median_ms, p99_ms), the
     // processor time of a frame over all the process's threads, the software renderer's
@@ -108,10 +115,4 @@ private:
     engine::DesktopHost host_;
     std::vector<double> ms_;
     double cpuMs_ = 0;
-
-    static double ProcessCpuMs() {
-        timespec t{};
-        clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-        return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) * 1e-6;
-    }
 };

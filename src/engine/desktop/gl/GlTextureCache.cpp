@@ -82,9 +82,9 @@ glm::vec4 OpaqueInside(const std::vector<unsigned char>& rgba, int w, int h) {
     const size_t W = static_cast<size_t>(w);
     // Opaque along the row within the margin, then down the column within it.
     std::vector<unsigned char> row(W * static_cast<size_t>(h)), both(row.size());
+    std::vector<int> runs(std::max(W, static_cast<size_t>(h)));  // the run of marked texels ending at each place
     for (int y = 0; y < h; ++y) {
-        int run = 0;  // opaque texels ending at x
-        std::vector<int> runs(W);
+        int run = 0;
         for (int x = 0; x < w; ++x) {
             run = rgba[(static_cast<size_t>(y) * W + static_cast<size_t>(x)) * 4 + 3] == 255 ? run + 1 : 0;
             runs[static_cast<size_t>(x)] = run;
@@ -95,7 +95,6 @@ glm::vec4 OpaqueInside(const std::vector<unsigned char>& rgba, int w, int h) {
         }
     }
     for (int x = 0; x < w; ++x) {
-        std::vector<int> runs(static_cast<size_t>(h));
         int run = 0;
         for (int y = 0; y < h; ++y) {
             run = row[static_cast<size_t>(y) * W + static_cast<size_t>(x)] ? run + 1 : 0;
